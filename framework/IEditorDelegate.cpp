@@ -1,0 +1,47 @@
+#include "framework/IEditorDelegate.h"
+
+IEditorDelegate::IEditorDelegate(int nParams) {
+  params.reserve(static_cast<size_t>(nParams > 0 ? nParams : 0));
+  for (int i = 0; i < nParams; ++i) params.push_back(std::make_unique<IParam>());
+}
+
+IEditorDelegate::~IEditorDelegate() = default;
+
+IParam* IEditorDelegate::GetParam(int idx) const {
+  if (idx < 0 || idx >= NParams()) return nullptr;
+  return params[static_cast<size_t>(idx)].get();
+}
+
+bool IEditorDelegate::OpenEditor(void*) {
+  if (!HasUI() || !makeGraphics) return false;
+  if (graphics) CloseEditor();
+  graphics.reset(makeGraphics());
+  if (!graphics) return false;
+  if (layout) layout(graphics.get());
+  windowOpen = true;
+  OnEditorOpened();
+  return true;
+}
+
+void IEditorDelegate::CloseEditor() {
+  if (!graphics) return;
+  OnEditorClosed();
+  SetLastEditorSize(graphics->Width(), graphics->Height(), graphics->GetDrawScale());
+  windowOpen = false;
+  graphics.reset();
+}
+
+void IEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) {
+  IGraphics* ui = graphics.get();
+  IParam* param = GetParam(paramIdx);
+  if (!ui || !param) return;
+  double n = normalized ? value : param->NormalizeValue(value);
+  ui->ForControlWithParam(paramIdx, [n](IControl& control) {
+    control.SetValueFromDelegate(n);
+    control.SetDirty(false);
+  });
+}
+
+void IEditorDelegate::SendAllParameterValuesToUI() {
+  for (int i = 0; i < NParams(); ++i) SendParameterValueFromDelegate(i, GetParam(i)->Value(), false);
+}

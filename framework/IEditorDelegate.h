@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/IParam.h"
+#include "framework/IGraphics.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The plug-in side of the editor: it owns the parameter list, creates the
+// editor through the plug-in's make-graphics and layout functions, and pushes
+// parameter values into the controls bound to them.
+class IEditorDelegate {
+public:
+  using MakeGraphicsFunc = std::function<IGraphics*()>;
+  using LayoutFunc = std::function<void(IGraphics*)>;
+
+  explicit IEditorDelegate(int nParams);
+  virtual ~IEditorDelegate();
+  IEditorDelegate(const IEditorDelegate&) = delete;
+  IEditorDelegate& operator=(const IEditorDelegate&) = delete;
+
+  int NParams() const { return static_cast<int>(params.size()); }
+  // The parameter at idx, or null past the end.
+  IParam* GetParam(int idx) const;
+
+  void SetMakeGraphicsFunc(MakeGraphicsFunc func) { makeGraphics = std::move(func); }
+  void SetLayoutFunc(LayoutFunc func) { layout = std::move(func); }
+
+  // The has-editor flag; cleared, no editor is opened or reported.
+  bool HasUI() const { return hasUI.load(std::memory_order_relaxed); }
+  void SetHasUI(bool state) { hasUI.store(state, std::memory_order_relaxed); }
+
+  // The open editor, or null.
+  IGraphics* GetUI() const { return graphics.get(); }
+  bool EditorIsOpen() const { return graphics != nullptr && windowOpen; }
+
+  // Builds the editor (closing one still open first), lays it out and runs
+  // OnEditorOpened. Returns false when there is no editor to open.
+  bool OpenEditor(void* parentWindow = nullptr);
+  // Runs OnEditorClosed and destroys the editor with its controls.
+  void CloseEditor();
+
+  // Called after the editor was built and laid out; by default pushes every
+  // parameter's value into its controls.
+  virtual void OnEditorOpened() { SendAllParameterValuesToUI(); }
+  virtual void OnEditorClosed() {}
+
+  // Pushes a parameter value (plain or normalised) into every control bound to it.
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
+  void SendAllParameterValuesToUI();
+
+  // Size and scale the editor had when it was last closed (used when reopening).
+  int LastEditorWidth() const { return lastWidth; }
+  int LastEditorHeight() const { return lastHeight; }
+  float LastEditorScale() const { return lastScale; }
+  void SetLastEditorSize(int width, int height, float scale) {
+    lastWidth = width;
+    lastHeight = height;
+    lastScale = scale;
+  }
+
+private:
+  std::vector<std::unique_ptr<IParam>> params;
+  std::atomic<bool> hasUI{true};
+  MakeGraphicsFunc makeGraphics;
+  LayoutFunc layout;
+  std::unique_ptr<IGraphics> graphics;
+  bool windowOpen = false;
+  int lastWidth = 0;
+  int lastHeight = 0;
+  float lastScale = 1.0f;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "framework/IPluginBase.h"
+#include "framework/IdleTimer.h"
+
+#include <atomic>
+#include <memory>
+
+// The host-facing part shared by the interface layers: host registration,
+// parameter changes to and from the host, the queue of host changes for the
+// editor and the idle timer.
+class IPlugAPIBase : public IPluginBase {
+public:
+  explicit IPlugAPIBase(const PluginConfig& config);
+  ~IPlugAPIBase() override;
+
+  // Framework host registration: once, while the host is not yet identified.
+  void SetHost(const char* productText, int version);
+
+  // Sets a parameter from a normalised value, tells the host and, only when
+  // notifyParamChange is set, runs OnParamChange with the source "UI".
+  void SetParameterFromEditor(int paramIdx, double normalizedValue, bool notifyParamChange);
+
+  // A host change: sets the parameter and queues it for the editor. The layer
+  // then runs OnParamChange with the source "Host".
+  void SetParameterFromHost(int paramIdx, double normalizedValue);
+
+  // Sends every parameter's value to the host and to the editor's controls.
+  void SendAllParamsToHostAndUI();
+
+  // The idle work of each timer tick (also run by RunIdleTasks' caller).
+  virtual void RunIdleTasks() {}
+  IdleTimer& GetTimer() { return *timer; }
+  // One timer tick: queued host values reach the controls, then RunIdleTasks.
+  void OnTimerTick();
+
+protected:
+  // The interface layer tells the host of a parameter change from the plug-in side.
+  virtual void InformHostOfParamChange(int, double) {}
+
+private:
+  std::unique_ptr<std::atomic<bool>[]> pendingForEditor;
+  std::unique_ptr<IdleTimer> timer;
+};
