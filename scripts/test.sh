@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+#   1. the normal build (deliverables, tools, benchmarks) and all tests;
+#   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the tests that involve threads under ThreadSanitizer;
+#   4. each fuzzer for a short run, when clang is present;
+#   5. Debian's Ardour scanning and running both deliverables.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+WITH_ARDOUR=1 bash scripts/install-deps.sh
+
+export XDG_DATA_HOME="$(mktemp -d)"   # tests never touch the real data folder
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "Build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure
+
+step "AddressSanitizer + UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTO_SANITIZE=ON -DVANTO_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+if [ -f scripts/tsan-tests.txt ]; then
+  step "ThreadSanitizer (tests that involve threads)"
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTO_TSAN=ON -DVANTO_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs"
+  TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --output-on-failure \
+    -R "$(paste -sd'|' scripts/tsan-tests.txt)"
+fi
+
+if [ -x scripts/run-fuzzers.sh ] && command -v clang++-14 >/dev/null; then
+  step "Fuzzers"
+  bash scripts/run-fuzzers.sh "${FUZZ_SECONDS:-30}"
+fi
+
+if [ -x scripts/ardour-check.sh ]; then
+  step "Ardour loads and runs the deliverables"
+  bash scripts/ardour-check.sh build/out
+fi
+
+step "All tests passed"
