@@ -1,0 +1,30 @@
+#include "core/IMPlugPaths.h"
+
+#include "support/ScopedEnvVar.h"
+#include "support/ScopedTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+#if defined(VANTO_BUILD_AAX)
+constexpr const char* kExpectedFormatFolder = "AAX";
+#elif defined(VANTO_BUILD_VST3)
+constexpr const char* kExpectedFormatFolder = "VST3";
+#else
+constexpr const char* kExpectedFormatFolder = "VST2";
+#endif
+
+TEST(PresetFolderPerBuild, EachDeliverableKeepsItsOwnPresetFolder) {
+  ScopedTempFolder temp;
+  ScopedEnvVar xdg("XDG_DATA_HOME", temp.str());
+  IMPlugPaths paths;
+  paths.InitPluginPaths();
+  const auto expected = temp.path() / "VANTOnogpu" / kExpectedFormatFolder;
+  EXPECT_EQ(paths.presetFolder, expected.string());
+  EXPECT_TRUE(std::filesystem::is_directory(expected));
+}
+
+} // namespace
