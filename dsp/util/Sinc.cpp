@@ -1,0 +1,8 @@
+#include "dsp/util/Sinc.h"
+
+#include <cmath>
+
+double Sinc(double x) {
+  if (std::fabs(x) < 1e-14) return 1.0;
+  return std::sin(x) / x;
+}
