@@ -1,0 +1,65 @@
+#pragma once
+
+#include "dsp/Biquad.h"
+
+#include <cstdint>
+
+// Sixteen sections in series; the pairs (2j, 2j+1) share one Q.
+struct BiquadCascade {
+  static constexpr int kSections = 16;
+  BiquadSection sections[kSections];
+};
+
+// Five-band Linkwitz-Riley split of one channel at four crossover frequencies
+// f1 < f2 < f3 < f4. Every band passes the response of all four crossovers, so
+// the bands sum to an all-pass of the input. The 18 cascades form nine
+// (high-pass, low-pass) pairs: C0/C1 at f1, C2/C3 at f2, C4/C5 at f3, C6/C7 at
+// f4, and the all-pass pairs C8/C9 at f2, C10/C11 at f3, C12/C13 at f1,
+// C14/C15 and C16/C17 at f4.
+struct CrossoverBank {
+  static constexpr int kCascades = 18;
+  static constexpr int kBands = 5;
+  BiquadCascade cascades[kCascades];
+  // Section pairs run beyond the first: 0 = 24 dB/oct (LR4), 1 = 48 dB/oct (LR8).
+  int32_t filterOrder = 0;
+  double bandOut[kBands] = {0.0, 0.0, 0.0, 0.0, 0.0}; // LF to HF of the last split
+};
+
+void ResetBiquadCascade(BiquadCascade& cascade);
+
+// Clears every section; filterOrder and bandOut stay.
+void ResetCrossoverBank(CrossoverBank& bank);
+
+// Runs x through the 2 (order + 1) active sections (2 for a negative order, all
+// 16 above 7).
+double RunCascade(BiquadCascade& cascade, double x, int32_t order);
+
+// The Q of section pair j of a cascade designed for this order: the Butterworth
+// pole-pair Q of order 2 (order + 1) for the active pairs, sqrt(2)/2 elsewhere.
+double ButterworthPairQ(int pair, int32_t order);
+
+// Designs all 16 sections (inactive ones too) as the given type at f.
+void DesignButterworthCascade(BiquadCascade& cascade, int32_t type, double frequencyHz,
+                              int32_t order, double sampleRate);
+
+// Designs all 18 cascades, one cascade at a time; histories stay untouched.
+void DesignCrossoverBank(CrossoverBank& bank, double f1, double f2, double f3, double f4,
+                         int32_t order, double sampleRate);
+
+// The same design for two banks at once, with every sine, cosine and Q that
+// sections share computed once. Bit-identical to DesignCrossoverBank on each
+// bank; this is what keeps a per-sample redesign during a glide affordable.
+void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const double (&hz)[4],
+                             int32_t order, double sampleRate);
+
+// Low-pass plus high-pass cascade of pair k on the same input (low-pass first).
+double AllpassPair(CrossoverBank& bank, int pair, double x, int32_t order);
+
+// One sample into bandOut: the five-band split.
+void SplitBands(CrossoverBank& bank, double x, int32_t order);
+
+#ifdef VANTO_BUILD_AAX
+// The AAX build also carries the two-, three- and four-band forms; any other
+// count than 2 to 5 leaves bandOut at 0 and runs nothing.
+void SplitBands(CrossoverBank& bank, double x, int32_t order, int32_t count);
+#endif
