@@ -12,6 +12,8 @@
 #include "state/ParamFilterEntry.h"
 #include "state/PresetCollection.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,9 +76,9 @@ public:
   void OnEditorOpened() override;
   void OnEditorClosed() override;
   void OnParamChange(int paramIdx, ParamSource source, int sampleOffset) override;
-  bool SerializeStateChunk(ByteBlock& chunk) const override;
-  int UnserializeStateChunk(const ByteBlock& chunk, int startPos) override;
   void RunIdleTasks() override;
+  // (The state calls are declared here as their code lands: SerializeStateChunk,
+  // UnserializeStateChunk.)
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
   void ResetProcessing() override;
   void GetBusLabel(bool isInput, int busIdx, int nBuses, std::string& label) const override;
@@ -119,6 +121,9 @@ public:
   bool useStateRestoreFilter = false;
   const ParamFilterEntry* stateRestoreFilter = nullptr;
   RelaxedValue<bool> editorOpen{false};
+  // Editor updates that the parameter handler left for the editor's thread
+  // (bits of DeferredEditorWork).
+  std::atomic<uint32_t> deferredEditorWork{0};
 
   // Held by the block and reset calls.
   std::mutex processingLock;

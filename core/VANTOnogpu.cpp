@@ -1,0 +1,89 @@
+#include "core/VANTOnogpu.h"
+
+#include "core/BuildConfig.h"
+#include "dsp/CrossoverBank.h"
+
+namespace {
+
+PluginConfig MakePluginConfig() {
+  PluginConfig config;
+  config.nParams = kNumParams;
+  config.nPresets = 1;
+  config.channelIOStr = kChannelIOText;
+  config.pluginName = "VANTOnogpu";
+  config.productName = "VANTOnogpu";
+  config.mfrName = "Marlowtone";
+  config.vendorVersion = 0x00020707;
+  config.uniqueID = FourCharCode("MT74");
+  config.mfrID = FourCharCode("MTWQ");
+  config.latency = 0;
+  config.plugDoesMidiIn = false;
+  config.plugDoesMidiOut = false;
+  config.plugDoesMPE = false;
+  config.plugDoesChunks = true;
+  config.plugType = 0;
+  config.plugHasUI = true;
+  config.plugWidth = 548;
+  config.plugHeight = 520;
+  config.plugMinWidth = 274;
+  config.plugMaxWidth = 1096;
+  config.plugMinHeight = 260;
+  config.plugMaxHeight = 1040;
+  config.plugHostResize = false;
+  config.bundleID = "";
+  return config;
+}
+
+// The state-restore filter: parameter 2 alone. Not active in this plug-in.
+const ParamFilterEntry kStateRestoreFilter[] = {
+    {"kByPass", kParamBypass, 2, "%.1lf"},
+    {nullptr, -1, 0, nullptr},
+};
+
+} // namespace
+
+VANTOnogpu::VANTOnogpu(const InstanceInfo& info) : PlugBase(info, MakePluginConfig()) {
+  // Both banks start cleared; the processor set-up designs them.
+  ResetCrossoverBank(processorState.bankLeft);
+  ResetCrossoverBank(processorState.bankRight);
+
+  ownerPlugin = this;
+  InitPluginPaths();
+
+  dynamicPresets = true;
+  stateRestoreFilter = kStateRestoreFilter;
+
+  if (ReadIniSetting(*this, "GUI", "HasUI", 1) == 0) SetHasUI(false);
+
+  processorState.lastSampleRate = GetSampleRate();
+  processorState.lastBlockSize = GetBlockSize();
+
+  // The mirrors hold their construction values (the parameters' defaults), from
+  // which DefineParameters takes each default.
+  DefineParameters();
+  InitDSPOnConstruction();
+  // The default preset file is loaded here once the preset-file code lands.
+  guiScale = GetParam(kParamGuiScale)->Value();
+}
+
+VANTOnogpu::~VANTOnogpu() = default;
+
+void VANTOnogpu::OnEditorOpened() {
+  PlugBase::OnEditorOpened();
+  editorOpen = true;
+}
+
+void VANTOnogpu::OnEditorClosed() {
+  editorOpen = false;
+}
+
+void VANTOnogpu::GetBusLabel(bool isInput, int busIdx, int nBuses, std::string& label) const {
+  PlugBase::GetBusLabel(isInput, busIdx, nBuses, label);
+}
+
+VANTOnogpu* CreatePluginInstance(const InstanceInfo& info) {
+  // Created on first use; C++ guarantees a safe initialisation when two threads arrive at once.
+  static std::mutex instanceCreationLock;
+  std::lock_guard<std::mutex> lock(instanceCreationLock);
+  return new VANTOnogpu(info);
+}
