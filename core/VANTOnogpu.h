@@ -77,8 +77,8 @@ public:
   void OnEditorClosed() override;
   void OnParamChange(int paramIdx, ParamSource source, int sampleOffset) override;
   void RunIdleTasks() override;
-  // (The state calls are declared here as their code lands: SerializeStateChunk,
-  // UnserializeStateChunk.)
+  bool SerializeStateChunk(ByteBlock& chunk) const override;
+  int UnserializeStateChunk(const ByteBlock& chunk, int startPos) override;
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
   void ResetProcessing() override;
   void GetBusLabel(bool isInput, int busIdx, int nBuses, std::string& label) const override;

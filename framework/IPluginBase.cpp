@@ -21,9 +21,13 @@ void IPluginBase::OnParamReset(ParamSource source) {
   }
 }
 
-bool IPluginBase::SerializeStateChunk(ByteBlock&) const { return false; }
+bool IPluginBase::SerializeStateChunk(ByteBlock&) const {
+  return false;
+}
 
-int IPluginBase::UnserializeStateChunk(const ByteBlock&, int startPos) { return startPos; }
+int IPluginBase::UnserializeStateChunk(const ByteBlock&, int startPos) {
+  return startPos;
+}
 
 void IPluginBase::SetHost(const char* productText, int version) {
   hostName = productText ? productText : "";
@@ -32,6 +36,11 @@ void IPluginBase::SetHost(const char* productText, int version) {
 }
 
 PresetRecord* IPluginBase::GetPreset(int idx) {
+  if (idx < 0 || idx >= NPresets()) return nullptr;
+  return &presets[static_cast<size_t>(idx)];
+}
+
+const PresetRecord* IPluginBase::GetPreset(int idx) const {
   if (idx < 0 || idx >= NPresets()) return nullptr;
   return &presets[static_cast<size_t>(idx)];
 }

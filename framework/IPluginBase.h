@@ -45,6 +45,7 @@ public:
   // --- Presets ---
   int NPresets() const { return static_cast<int>(presets.size()); }
   PresetRecord* GetPreset(int idx);
+  const PresetRecord* GetPreset(int idx) const;
   int GetCurrentPresetIdx() const { return currentPreset; }
   void SetCurrentPresetIdx(int idx);
   // Rewrites the current preset from the live state; a non-empty name renames it.

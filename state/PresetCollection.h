@@ -12,3 +12,11 @@ struct PresetCollection {
   std::vector<std::unique_ptr<PresetRecord>> filePresets;
   PresetRecord templatePreset;
 };
+
+// The first record of the list that holds no state yet, or null.
+inline PresetRecord*
+FindUninitialisedPreset(const std::vector<std::unique_ptr<PresetRecord>>& list) {
+  for (const auto& record : list)
+    if (record && !record->initialized) return record.get();
+  return nullptr;
+}

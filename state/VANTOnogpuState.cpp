@@ -1,0 +1,11 @@
+#include "core/VANTOnogpu.h"
+
+#include "state/StateChunk.h"
+
+bool VANTOnogpu::SerializeStateChunk(ByteBlock& chunk) const {
+  return AppendStateChunk(*this, chunk);
+}
+
+int VANTOnogpu::UnserializeStateChunk(const ByteBlock& chunk, int startPos) {
+  return ApplyStateChunk(*this, chunk, startPos, useStateRestoreFilter, stateRestoreFilter);
+}
