@@ -1,12 +1,11 @@
 #include "dsp/CrossoverBank.h"
 
+#include "dsp/BankCompare.h"
 #include "dsp/FrequencyResponse.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,23 +33,6 @@ std::vector<std::vector<double>> BandImpulseResponses(CrossoverBank& bank, int o
     for (int k = 0; k < CrossoverBank::kBands; ++k) bands[k][n] = bank.bandOut[k];
   }
   return bands;
-}
-
-bool SameBits(double a, double b) {
-  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
-bool SameCoefficients(const BiquadSection& a, const BiquadSection& b) {
-  return SameBits(a.rawA0, b.rawA0) && SameBits(a.rawA1, b.rawA1) && SameBits(a.rawA2, b.rawA2) &&
-         SameBits(a.rawB0, b.rawB0) && SameBits(a.rawB1, b.rawB1) && SameBits(a.rawB2, b.rawB2) &&
-         SameBits(a.a0, b.a0) && SameBits(a.a1, b.a1) && SameBits(a.a2, b.a2) &&
-         SameBits(a.b0, b.b0) && SameBits(a.b1, b.b1) && SameBits(a.b2, b.b2) &&
-         a.filterType == b.filterType;
-}
-
-bool SameHistory(const BiquadSection& a, const BiquadSection& b) {
-  return a.inPrev1 == b.inPrev1 && a.inPrev2 == b.inPrev2 && a.inCurrent == b.inCurrent &&
-         a.outPrev1 == b.outPrev1 && a.outPrev2 == b.outPrev2 && a.outCurrent == b.outCurrent;
 }
 
 // Linkwitz-Riley magnitudes of order 4 (order + 1) through the bilinear transform:
