@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// Sizes of the host's text buffers, terminator included. Some hosts pass
+// buffers of exactly these sizes, so the plug-in never writes more.
+constexpr size_t kVstParamTextLimit = 8;      // parameter name, unit label, display
+constexpr size_t kVstProgNameLimit = 24;      // program names
+constexpr size_t kVstEffectNameLimit = 32;    // effect name
+constexpr size_t kVstVendorLimit = 64;        // vendor text, both directions
+constexpr size_t kVstProductLimit = 64;       // product text, both directions
+constexpr size_t kVstLabelLimit = 64;         // pin and parameter-property labels
+constexpr size_t kVstShortLabelLimit = 8;     // short labels
+constexpr size_t kVstCategoryLabelLimit = 24; // parameter category label
