@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/MouseModifiers.h"
+
 #include <vector>
 
 class IGraphics;
@@ -32,6 +34,11 @@ public:
   }
   void ClearDirty() { dirty = false; }
   bool ActionTriggered() const { return actionTriggered; }
+
+  // The modifiers of the click in progress on this control, from its mouse-down
+  // until its mouse-up; null when no click is in progress or the control does
+  // not keep them. Read on the editor's thread only.
+  virtual const MouseModifiers* GetClickModifiers() const { return nullptr; }
 
   void SetGraphics(IGraphics* owner) { graphics = owner; }
   IGraphics* GetUI() const { return graphics; }

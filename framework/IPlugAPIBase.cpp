@@ -2,13 +2,15 @@
 
 IPlugAPIBase::IPlugAPIBase(const PluginConfig& config)
     : IPluginBase(config),
-      pendingForEditor(new std::atomic<bool>[static_cast<size_t>(config.nParams > 0 ? config.nParams
-                                                                                   : 1)]),
+      pendingForEditor(
+          new std::atomic<bool>[static_cast<size_t>(config.nParams > 0 ? config.nParams : 1)]),
       timer(std::make_unique<IdleTimer>([this] { OnTimerTick(); })) {
   for (int i = 0; i < NParams(); ++i) pendingForEditor[static_cast<size_t>(i)] = false;
 }
 
-IPlugAPIBase::~IPlugAPIBase() { timer->Stop(); }
+IPlugAPIBase::~IPlugAPIBase() {
+  timer->Stop();
+}
 
 void IPlugAPIBase::SetHost(const char* productText, int version) {
   if (GetHost() != -1) return;
@@ -28,6 +30,11 @@ void IPlugAPIBase::SetParameterFromHost(int paramIdx, double normalizedValue) {
   IParam* param = GetParam(paramIdx);
   if (!param) return;
   param->SetFromNormalized(normalizedValue);
+  QueueParameterForEditor(paramIdx);
+}
+
+void IPlugAPIBase::QueueParameterForEditor(int paramIdx) {
+  if (paramIdx < 0 || paramIdx >= NParams()) return;
   pendingForEditor[static_cast<size_t>(paramIdx)].store(true, std::memory_order_release);
 }
 

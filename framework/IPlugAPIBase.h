@@ -25,6 +25,10 @@ public:
   // then runs OnParamChange with the source "Host".
   void SetParameterFromHost(int paramIdx, double normalizedValue);
 
+  // Queues a parameter's current value for the editor; the next timer tick
+  // pushes it into the bound controls. Safe from any thread.
+  void QueueParameterForEditor(int paramIdx);
+
   // Sends every parameter's value to the host and to the editor's controls.
   void SendAllParamsToHostAndUI();
 

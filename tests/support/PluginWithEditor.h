@@ -1,0 +1,109 @@
+#pragma once
+
+// A plug-in instance in a temporary data folder with a headless editor whose
+// layout binds one control to every parameter, so tests can watch what the
+// host is told, what the controls show and how often the handler runs.
+
+#include "core/VANTOnogpu.h"
+#include "framework/MouseModifiers.h"
+#include "support/ScopedEnvVar.h"
+#include "support/ScopedTempFolder.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+// A switch that keeps the modifiers of the click in progress, as the editor's
+// mute and solo switches do.
+class ClickableSwitch : public IControl {
+public:
+  using IControl::IControl;
+  const MouseModifiers* GetClickModifiers() const override { return clicking ? &mods : nullptr; }
+  void Press(MouseModifiers m) {
+    mods = m;
+    clicking = true;
+  }
+  void Release() { clicking = false; }
+
+private:
+  MouseModifiers mods;
+  bool clicking = false;
+};
+
+// The plug-in with the host's side of the parameter traffic recorded.
+class RecordingPlugin : public VANTOnogpu {
+public:
+  using VANTOnogpu::VANTOnogpu;
+
+  void OnParamChange(int paramIdx, ParamSource source, int sampleOffset) override {
+    ++handlerCalls;
+    VANTOnogpu::OnParamChange(paramIdx, source, sampleOffset);
+  }
+
+  // Both are written on whatever thread the change arrives on.
+  std::atomic<int> handlerCalls{0};
+  std::vector<std::pair<int, double>> hostTold; // parameter, normalised value; under hostLock
+  std::mutex hostLock;
+
+protected:
+  void InformHostOfParamChange(int paramIdx, double normalized) override {
+    std::lock_guard<std::mutex> lock(hostLock);
+    hostTold.emplace_back(paramIdx, normalized);
+  }
+};
+
+class PluginWithEditor {
+public:
+  PluginWithEditor() {
+    plugin.SetMakeGraphicsFunc([this] { return new IGraphics(plugin, 548, 520, 60, 1.0f); });
+    plugin.SetLayoutFunc([this](IGraphics* ui) { Layout(ui); });
+  }
+
+  // The mute and solo switches of parameters 9 to 18 carry the tags 5 to 14.
+  static constexpr int kSwitchTagOffset = 4;
+
+  void OpenEditor() { plugin.OpenEditor(); }
+  void CloseEditor() { plugin.CloseEditor(); }
+  IGraphics& UI() { return *plugin.GetUI(); }
+
+  // The first control bound to the parameter.
+  IControl* ControlOf(int paramIdx) {
+    for (int i = 0; i < UI().NControls(); ++i)
+      if (UI().GetControl(i)->GetParamIdx() == paramIdx) return UI().GetControl(i);
+    return nullptr;
+  }
+  ClickableSwitch& SwitchOf(int paramIdx) {
+    return static_cast<ClickableSwitch&>(*UI().GetControlWithTag(paramIdx - kSwitchTagOffset));
+  }
+
+  // A change as the framework delivers it: the parameter takes the plain value,
+  // then the handler runs with the source.
+  void Change(int paramIdx, double plain, ParamSource source = kUI) {
+    plugin.GetParam(paramIdx)->SetPlainValue(plain);
+    plugin.OnParamChange(paramIdx, source, -1);
+  }
+  double Value(int paramIdx) { return plugin.GetParam(paramIdx)->Value(); }
+  double Normalized(int paramIdx, double plain) {
+    return plugin.GetParam(paramIdx)->NormalizeValue(plain);
+  }
+
+private:
+  void Layout(IGraphics* ui) {
+    for (int p = 0; p < kNumParams; ++p) {
+      const bool isSwitch = p >= kParamMuteFirst && p < kParamSoloFirst + 5;
+      if (isSwitch)
+        ui->AttachControl(new ClickableSwitch(p), p - kSwitchTagOffset);
+      else
+        ui->AttachControl(new IControl(p));
+    }
+    plugin.layoutDone = true;
+  }
+
+  ScopedTempFolder dataHome;
+  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+
+public:
+  RecordingPlugin plugin{InstanceInfo{}};
+};
