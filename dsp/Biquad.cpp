@@ -26,8 +26,12 @@ void DesignCookbook(BiquadCoefficients& c, int32_t type, const BiquadAngle& g, d
                     double q) {
   const double cs = g.cs;
   const double alpha = g.sn / (2.0 * q);
-  const double A = std::pow(10.0, gainDb / 40.0);
-  const double rootA = std::sqrt(A);
+  // Only the peaking and shelving forms have a gain; the crossovers' pass
+  // filters are designed every gliding sample and skip the power.
+  const bool hasGain =
+      type == kBiquadPeaking || type == kBiquadHighShelf || type == kBiquadLowShelf;
+  const double A = hasGain ? std::pow(10.0, gainDb / 40.0) : 1.0;
+  const double rootA = hasGain ? std::sqrt(A) : 1.0;
   switch (type) {
   case kBiquadPeaking:
     SetRaw(c, 1.0 + alpha * A, -2.0 * cs, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cs,
@@ -195,6 +199,18 @@ void DesignMatched(BiquadCoefficients& c, int32_t type, double frequencyHz, doub
 
 void InitBiquadSection(BiquadSection& section) {
   section = BiquadSection{};
+}
+
+double ProcessOversampledSection(BiquadSection& s, double x) {
+  if (s.filterType == kBiquadLowPassOversampled) {
+    // Zero-stuffed: the second step sees an input of 0 (plus the offset once).
+    const double first = TickBiquad(s, x);
+    TickBiquad(s, 0.0);
+    return 2.0 * first;
+  }
+  // Sample-and-hold: the same input twice.
+  TickBiquad(s, x);
+  return TickBiquad(s, x);
 }
 
 BiquadAngle MakeBiquadAngle(double frequencyHz, double sampleRate) {

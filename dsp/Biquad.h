@@ -66,22 +66,17 @@ inline double TickBiquad(BiquadSection& s, double x) {
   return y;
 }
 
+// The two-steps-per-sample forms of ProcessBiquadSection (types 12 and 15).
+double ProcessOversampledSection(BiquadSection& s, double x);
+
 // One sample through the section as its type asks: the two oversampled types
-// run two steps per sample, every other type one.
+// run two steps per sample, every other type one. Small enough to inline into
+// the cascades; the rare oversampled types take the out-of-line path.
 inline double ProcessBiquadSection(BiquadSection& s, double x) {
-  switch (s.filterType) {
-  case kBiquadLowPassOversampled: {
-    // Zero-stuffed: the second step sees an input of 0 (plus the offset once).
-    const double first = TickBiquad(s, x);
-    TickBiquad(s, 0.0);
-    return 2.0 * first;
-  }
-  case kBiquadFirstOrderLowPassOversampled:
-    TickBiquad(s, x);
-    return TickBiquad(s, x);
-  default:
-    return TickBiquad(s, x);
-  }
+  if (s.filterType == kBiquadLowPassOversampled ||
+      s.filterType == kBiquadFirstOrderLowPassOversampled) [[unlikely]]
+    return ProcessOversampledSection(s, x);
+  return TickBiquad(s, x);
 }
 
 // Angle terms of a design frequency; the same for every section designed at

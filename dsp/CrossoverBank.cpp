@@ -9,6 +9,21 @@ constexpr double kPi = 3.141592653589793;
 // Design frequency slot (0 = f1 ... 3 = f4) of each high-pass/low-pass pair.
 constexpr int kPairFrequency[CrossoverBank::kCascades / 2] = {0, 1, 2, 3, 1, 2, 0, 3, 3};
 
+// Section pairs that run for a filter order.
+int ActivePairs(int32_t order) {
+  return order < 0 ? 1 : (order > 7 ? 8 : order + 1);
+}
+
+// Runs every lane's value through its own cascade, one section of all lanes at
+// a time. The lanes are independent, so placing their steps side by side lets
+// the processor overlap them instead of waiting out each recursion in turn.
+template <int Lanes>
+void RunLanes(BiquadCascade* const (&cascades)[Lanes], double (&y)[Lanes], int32_t order) {
+  const int sections = 2 * ActivePairs(order);
+  for (int s = 0; s < sections; ++s)
+    for (int i = 0; i < Lanes; ++i) y[i] = ProcessBiquadSection(cascades[i]->sections[s], y[i]);
+}
+
 } // namespace
 
 void ResetBiquadCascade(BiquadCascade& cascade) {
@@ -20,11 +35,11 @@ void ResetCrossoverBank(CrossoverBank& bank) {
 }
 
 double RunCascade(BiquadCascade& cascade, double x, int32_t order) {
+  const int pairs = ActivePairs(order);
   BiquadSection* s = cascade.sections;
-  double y = ProcessBiquadSection(s[1], ProcessBiquadSection(s[0], x));
-  for (int k = 1; k <= 7; ++k) {
-    if (order >= k) y = ProcessBiquadSection(s[2 * k + 1], ProcessBiquadSection(s[2 * k], y));
-  }
+  double y = x;
+  for (int k = 0; k < pairs; ++k)
+    y = ProcessBiquadSection(s[2 * k + 1], ProcessBiquadSection(s[2 * k], y));
   return y;
 }
 
@@ -53,41 +68,65 @@ void DesignCrossoverBank(CrossoverBank& bank, double f1, double f2, double f3, d
   }
 }
 
-void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const double (&hz)[4],
-                             int32_t order, double sampleRate) {
-  constexpr int kPairs = BiquadCascade::kSections / 2;
-  CrossoverBank* const banks[2] = {&left, &right};
-  double q[kPairs];
-  for (int j = 0; j < kPairs; ++j) q[j] = ButterworthPairQ(j, order);
+namespace {
 
-  for (int slot = 0; slot < 4; ++slot) {
-    const double f = hz[slot];
-    const BiquadAngle angle = MakeBiquadAngle(f, sampleRate);
-    BiquadCoefficients lowPass[kPairs];
-    BiquadCoefficients highPass[kPairs];
-    for (int j = 0; j < kPairs; ++j) {
-      if (j > 0 && q[j] == q[j - 1]) {
-        lowPass[j] = lowPass[j - 1]; // same Q, same design: the inactive tail
-        highPass[j] = highPass[j - 1];
-        continue;
-      }
-      lowPass[j] = DesignBiquadCoefficients(kBiquadLowPass, angle, f, 0.0, q[j], sampleRate);
-      highPass[j] = DesignBiquadCoefficients(kBiquadHighPass, angle, f, 0.0, q[j], sampleRate);
+// Designs the cascades at one frequency slot in both banks: one sine and
+// cosine for the frequency, one design per distinct pair Q, copied into every
+// section that uses it.
+void DesignSlotPair(CrossoverBank& left, CrossoverBank& right, int slot, double f,
+                    const double (&q)[BiquadCascade::kSections / 2], double sampleRate) {
+  constexpr int kPairs = BiquadCascade::kSections / 2;
+  const BiquadAngle angle = MakeBiquadAngle(f, sampleRate);
+  BiquadCoefficients lowPass[kPairs];
+  BiquadCoefficients highPass[kPairs];
+  for (int j = 0; j < kPairs; ++j) {
+    if (j > 0 && q[j] == q[j - 1]) {
+      lowPass[j] = lowPass[j - 1]; // same Q, same design: the inactive tail
+      highPass[j] = highPass[j - 1];
+      continue;
     }
-    for (int pair = 0; pair < CrossoverBank::kCascades / 2; ++pair) {
-      if (kPairFrequency[pair] != slot) continue;
-      for (CrossoverBank* bank : banks) {
-        BiquadSection* hp = bank->cascades[2 * pair].sections;
-        BiquadSection* lp = bank->cascades[2 * pair + 1].sections;
-        for (int j = 0; j < kPairs; ++j) {
-          StoreBiquadCoefficients(lp[2 * j], lowPass[j]);
-          StoreBiquadCoefficients(lp[2 * j + 1], lowPass[j]);
-          StoreBiquadCoefficients(hp[2 * j], highPass[j]);
-          StoreBiquadCoefficients(hp[2 * j + 1], highPass[j]);
-        }
+    lowPass[j] = DesignBiquadCoefficients(kBiquadLowPass, angle, f, 0.0, q[j], sampleRate);
+    highPass[j] = DesignBiquadCoefficients(kBiquadHighPass, angle, f, 0.0, q[j], sampleRate);
+  }
+  CrossoverBank* const banks[2] = {&left, &right};
+  for (int pair = 0; pair < CrossoverBank::kCascades / 2; ++pair) {
+    if (kPairFrequency[pair] != slot) continue;
+    for (CrossoverBank* bank : banks) {
+      BiquadSection* hp = bank->cascades[2 * pair].sections;
+      BiquadSection* lp = bank->cascades[2 * pair + 1].sections;
+      for (int j = 0; j < kPairs; ++j) {
+        StoreBiquadCoefficients(lp[2 * j], lowPass[j]);
+        StoreBiquadCoefficients(lp[2 * j + 1], lowPass[j]);
+        StoreBiquadCoefficients(hp[2 * j], highPass[j]);
+        StoreBiquadCoefficients(hp[2 * j + 1], highPass[j]);
       }
     }
   }
+}
+
+} // namespace
+
+void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const double (&hz)[4],
+                             int32_t order, double sampleRate) {
+  CrossoverDesignRecord none; // not valid: every frequency is designed
+  UpdateCrossoverBankPair(left, right, none, hz, order, sampleRate);
+}
+
+void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
+                             CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
+                             double sampleRate) {
+  const bool everything =
+      !record.valid || record.order != order || !(record.sampleRate == sampleRate);
+  double q[BiquadCascade::kSections / 2];
+  for (int j = 0; j < BiquadCascade::kSections / 2; ++j) q[j] = ButterworthPairQ(j, order);
+  for (int slot = 0; slot < 4; ++slot) {
+    if (everything || !(record.hz[slot] == hz[slot]))
+      DesignSlotPair(left, right, slot, hz[slot], q, sampleRate);
+    record.hz[slot] = hz[slot];
+  }
+  record.valid = true;
+  record.order = order;
+  record.sampleRate = sampleRate;
 }
 
 double AllpassPair(CrossoverBank& bank, int pair, double x, int32_t order) {
@@ -109,6 +148,42 @@ void SplitBands(CrossoverBank& bank, double x, int32_t order) {
   const double up = RunCascade(c[4], hi, order);
   bank.bandOut[3] = RunCascade(c[7], up, order);
   bank.bandOut[4] = RunCascade(c[6], up, order);
+}
+
+void SplitBandsPair(CrossoverBank& left, double xLeft, CrossoverBank& right, double xRight,
+                    int32_t order) {
+  BiquadCascade* const l = left.cascades;
+  BiquadCascade* const r = right.cascades;
+  left.filterOrder = order;
+  right.filterOrder = order;
+  // The five-band split in four steps of independent cascades, left and right
+  // side by side: each cascade sees the same input as in SplitBands.
+  // 1: low-pass and high-pass at f2.
+  double a[4] = {xLeft, xLeft, xRight, xRight};
+  RunLanes<4>({&l[3], &l[2], &r[3], &r[2]}, a, order);
+  // 2: the f3 all-pass on the low branch, the f1 all-pass on the high branch.
+  double b[8] = {a[0], a[0], a[1], a[1], a[2], a[2], a[3], a[3]};
+  RunLanes<8>({&l[11], &l[10], &l[13], &l[12], &r[11], &r[10], &r[13], &r[12]}, b, order);
+  const double loL = b[0] + b[1], hiL = b[2] + b[3];
+  const double loR = b[4] + b[5], hiR = b[6] + b[7];
+  // 3: the f4 all-pass on the low branch; low-pass and high-pass at f3 on the high one.
+  double c[8] = {loL, loL, hiL, hiL, loR, loR, hiR, hiR};
+  RunLanes<8>({&l[15], &l[14], &l[5], &l[4], &r[15], &r[14], &r[5], &r[4]}, c, order);
+  const double lowL = c[0] + c[1], lowR = c[4] + c[5];
+  // 4: the split at f1, the f4 all-pass on band 2, the split at f4.
+  double d[12] = {lowL, lowL, c[2], c[2], c[3], c[3], lowR, lowR, c[6], c[6], c[7], c[7]};
+  RunLanes<12>(
+      {&l[1], &l[0], &l[17], &l[16], &l[7], &l[6], &r[1], &r[0], &r[17], &r[16], &r[7], &r[6]}, d,
+      order);
+  CrossoverBank* const banks[2] = {&left, &right};
+  for (int k = 0; k < 2; ++k) {
+    const double* v = d + 6 * k;
+    banks[k]->bandOut[0] = v[0];
+    banks[k]->bandOut[1] = v[1];
+    banks[k]->bandOut[2] = v[2] + v[3];
+    banks[k]->bandOut[3] = v[4];
+    banks[k]->bandOut[4] = v[5];
+  }
 }
 
 #ifdef VANTO_BUILD_AAX

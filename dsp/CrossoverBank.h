@@ -52,11 +52,32 @@ void DesignCrossoverBank(CrossoverBank& bank, double f1, double f2, double f3, d
 void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const double (&hz)[4],
                              int32_t order, double sampleRate);
 
+// What a pair of banks holds from its last design, so that the next one can
+// leave the cascades of unmoved frequencies alone (their design would come out
+// bit for bit the same). Only valid while nothing else designs the banks.
+struct CrossoverDesignRecord {
+  bool valid = false;
+  double hz[4] = {0.0, 0.0, 0.0, 0.0};
+  int32_t order = 0;
+  double sampleRate = 0.0;
+};
+
+// DesignCrossoverBankPair for the frequencies that differ from the record (all
+// of them when the record is not valid or the order or rate differ); updates it.
+void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
+                             CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
+                             double sampleRate);
+
 // Low-pass plus high-pass cascade of pair k on the same input (low-pass first).
 double AllpassPair(CrossoverBank& bank, int pair, double x, int32_t order);
 
 // One sample into bandOut: the five-band split.
 void SplitBands(CrossoverBank& bank, double x, int32_t order);
+
+// SplitBands on two banks at once, with the same results; the independent
+// cascades of both are interleaved, which makes it about twice as fast.
+void SplitBandsPair(CrossoverBank& left, double xLeft, CrossoverBank& right, double xRight,
+                    int32_t order);
 
 #ifdef VANTO_BUILD_AAX
 // The AAX build also carries the two-, three- and four-band forms; any other

@@ -49,7 +49,9 @@ void StepCrossoverGlides(MonitorProcessorState& state, const MonitorSettings& se
   if (!anyChanged) return;
   const FrequencyGlide* g = state.crossoverGlides;
   const double hz[4] = {g[0].current, g[1].current, g[2].current, g[3].current};
-  DesignCrossoverBankPair(state.bankLeft, state.bankRight, hz, order, state.lastSampleRate);
+  // Only the cascades of the frequencies that moved are designed again.
+  UpdateCrossoverBankPair(state.bankLeft, state.bankRight, state.bankDesign, hz, order,
+                          state.lastSampleRate);
 }
 
 double WeightedSum(const double (&gain)[CrossoverBank::kBands], const CrossoverBank& bank) {
@@ -152,14 +154,12 @@ void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings
 
     if (!fading && bypassTarget == 1.0) {
       // Bypassed: the filters keep running so they are current on return.
-      SplitBands(bankL, L, order);
-      SplitBands(bankR, R, order);
+      SplitBandsPair(bankL, L, bankR, R, order);
       ApplyMonitorMode(state.outputPair, monitorMode, L, R, L, R, 0.0, placement, false);
       pairs[0][0] = state.outputPair[0];
       pairs[0][1] = state.outputPair[1];
     } else if (mode == kModeMultiChannel) {
-      SplitBands(bankL, L, order);
-      SplitBands(bankR, R, order);
+      SplitBandsPair(bankL, L, bankR, R, order);
       for (int k = 0; k < CrossoverBank::kBands; ++k) {
         const int32_t route = settings.channelRoute[k];
         if (route < 0 || route >= kPairs) continue; // out of range: the band is dropped
@@ -185,15 +185,13 @@ void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings
       double wetL = 0.0;
       double wetR = 0.0;
       if (mode == kModeMidSum || mode == kModeSideDiff) {
-        SplitBands(bankL, (L + R) * 0.5, order);
-        SplitBands(bankR, (L - R) * 0.5, order);
+        SplitBandsPair(bankL, (L + R) * 0.5, bankR, (L - R) * 0.5, order);
         const double mid = mode == kModeMidSum ? WeightedSum(g, bankL) : PlainSum(bankL);
         const double side = mode == kModeSideDiff ? WeightedSum(g, bankR) : PlainSum(bankR);
         wetL = (1.0 - A) * (mid + side) + A * L;
         wetR = (1.0 - A) * (mid - side) + A * R;
       } else {
-        SplitBands(bankL, L, order);
-        SplitBands(bankR, R, order);
+        SplitBandsPair(bankL, L, bankR, R, order);
         const double sumL = mode == kModeRight ? PlainSum(bankL) : WeightedSum(g, bankL);
         const double sumR = mode == kModeLeft ? PlainSum(bankR) : WeightedSum(g, bankR);
         wetL = (1.0 - A) * sumL + A * L;

@@ -89,4 +89,7 @@ struct MonitorProcessorState {
   ParamSmoother sideChainSmoother;                        // 100 ms
   FrequencyGlide crossoverGlides[4];
   ProcessorRequests requests;
+  // What both banks were last designed with. Every design of the banks goes
+  // through DesignProcessorBanks or the glide, which keep this up to date.
+  CrossoverDesignRecord bankDesign;
 };

@@ -1,5 +1,7 @@
 #include "dsp/ProcessorRequests.h"
 
+#include "dsp/ProcessorSetup.h"
+
 void RequestBankRedesign(MonitorProcessorState& state) {
   state.requests.pending.fetch_or(ProcessorRequests::kBankRedesign, std::memory_order_release);
 }
@@ -17,9 +19,7 @@ void ApplyRequestsNow(MonitorProcessorState& state, const MonitorSettings& setti
   if (pending & ProcessorRequests::kBankRedesign) {
     const double hz[4] = {settings.crossoverHz[0], settings.crossoverHz[1], settings.crossoverHz[2],
                           settings.crossoverHz[3]};
-    const int32_t order = settings.filterSlope;
-    DesignCrossoverBank(state.bankLeft, hz[0], hz[1], hz[2], hz[3], order, state.lastSampleRate);
-    DesignCrossoverBank(state.bankRight, hz[0], hz[1], hz[2], hz[3], order, state.lastSampleRate);
+    DesignProcessorBanks(state, hz, settings.filterSlope);
   }
   if (pending & ProcessorRequests::kDimRestart) {
     LinearRamp& ramp = state.dimRamp;

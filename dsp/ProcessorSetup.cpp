@@ -5,16 +5,18 @@
 namespace {
 
 void DesignBothBanks(MonitorProcessorState& state, const MonitorSettings& settings) {
-  const double f1 = settings.crossoverHz[0];
-  const double f2 = settings.crossoverHz[1];
-  const double f3 = settings.crossoverHz[2];
-  const double f4 = settings.crossoverHz[3];
-  const int32_t order = settings.filterSlope;
-  DesignCrossoverBank(state.bankLeft, f1, f2, f3, f4, order, state.lastSampleRate);
-  DesignCrossoverBank(state.bankRight, f1, f2, f3, f4, order, state.lastSampleRate);
+  const double hz[4] = {settings.crossoverHz[0], settings.crossoverHz[1], settings.crossoverHz[2],
+                        settings.crossoverHz[3]};
+  DesignProcessorBanks(state, hz, settings.filterSlope);
 }
 
 } // namespace
+
+void DesignProcessorBanks(MonitorProcessorState& state, const double (&hz)[4], int32_t order) {
+  state.bankDesign.valid = false;
+  UpdateCrossoverBankPair(state.bankLeft, state.bankRight, state.bankDesign, hz, order,
+                          state.lastSampleRate);
+}
 
 void SetUpDimRamp(MonitorProcessorState& state) {
   LinearRamp& ramp = state.dimRamp;

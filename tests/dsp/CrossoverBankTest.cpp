@@ -242,4 +242,58 @@ TEST(CrossoverBank, SharedDesignOfTwoBanksIsBitIdentical) {
   }
 }
 
+TEST(CrossoverBank, PairSplitMatchesTwoSingleSplits) {
+  for (int order : {0, 1, 3}) {
+    auto left = MakeBank({{200, 700, 2500, 8000}}, order);
+    auto right = MakeBank({{150, 900, 3000, 12000}}, order);
+    auto refLeft = std::make_unique<CrossoverBank>(*left);
+    auto refRight = std::make_unique<CrossoverBank>(*right);
+    for (int n = 0; n < 300; ++n) {
+      const double xl = std::sin(0.05 * n), xr = n % 7 == 0 ? 1.0 : -0.1;
+      SplitBandsPair(*left, xl, *right, xr, order);
+      SplitBands(*refLeft, xl, order);
+      SplitBands(*refRight, xr, order);
+      for (int k = 0; k < CrossoverBank::kBands; ++k) {
+        ASSERT_TRUE(SameBits(left->bandOut[k], refLeft->bandOut[k])) << order << " " << n;
+        ASSERT_TRUE(SameBits(right->bandOut[k], refRight->bandOut[k])) << order << " " << n;
+      }
+    }
+    EXPECT_TRUE(SameBankHistories(*left, *refLeft));
+    EXPECT_TRUE(SameBankHistories(*right, *refRight));
+    EXPECT_EQ(left->filterOrder, order);
+    EXPECT_EQ(right->filterOrder, order);
+  }
+}
+
+TEST(CrossoverBank, UpdateRedesignsOnlyWhatMoved) {
+  auto left = std::make_unique<CrossoverBank>();
+  auto right = std::make_unique<CrossoverBank>();
+  CrossoverDesignRecord record;
+  const double start[4] = {200, 700, 2500, 8000};
+  UpdateCrossoverBankPair(*left, *right, record, start, 0, kFs);
+  EXPECT_TRUE(DesignedAs(*left, start, 0, kFs));
+  EXPECT_TRUE(DesignedAs(*right, start, 0, kFs));
+
+  const struct {
+    double hz[4];
+    int order;
+    double fs;
+    bool f1Redesigned; // the marked f1 section shows whether f1 was designed again
+  } steps[] = {
+      {{200, 900, 2500, 8000}, 0, kFs, false},  // f2 moved
+      {{200, 900, 2500, 9000}, 0, kFs, false},  // f4 moved
+      {{210, 900, 2500, 9000}, 0, kFs, true},   // f1 moved
+      {{210, 900, 2500, 9000}, 1, kFs, true},   // order: everything
+      {{210, 900, 2500, 9000}, 1, 96000, true}, // rate: everything
+  };
+  for (const auto& s : steps) {
+    left->cascades[0].sections[0].b0 = 42.0; // C0 is designed at f1
+    UpdateCrossoverBankPair(*left, *right, record, s.hz, s.order, s.fs);
+    EXPECT_EQ(left->cascades[0].sections[0].b0 != 42.0, s.f1Redesigned);
+    left->cascades[0].sections[0] = right->cascades[0].sections[0];
+    EXPECT_TRUE(DesignedAs(*left, s.hz, s.order, s.fs));
+    EXPECT_TRUE(DesignedAs(*right, s.hz, s.order, s.fs));
+  }
+}
+
 } // namespace

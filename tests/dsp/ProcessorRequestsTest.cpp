@@ -27,6 +27,11 @@ TEST(ProcessorRequests, BankRedesignWaitsForTheProcessorAndUsesCurrentSettings) 
   EXPECT_TRUE(DesignedAs(rig->state.bankLeft, hz, 1, 48000.0));
   EXPECT_TRUE(DesignedAs(rig->state.bankRight, hz, 1, 48000.0));
   EXPECT_EQ(rig->state.requests.pending.load(), 0u);
+  // The record of the design follows, so later glides skip only what is current.
+  const CrossoverDesignRecord& record = rig->state.bankDesign;
+  EXPECT_TRUE(record.valid);
+  EXPECT_EQ(record.order, 1);
+  EXPECT_EQ(record.hz[3], 12000.0);
 }
 
 // Restarting the ramp the direct way, as if the handler could touch it.
