@@ -117,11 +117,13 @@ void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
                              double sampleRate) {
   const bool everything =
       !record.valid || record.order != order || !(record.sampleRate == sampleRate);
-  double q[BiquadCascade::kSections / 2];
-  for (int j = 0; j < BiquadCascade::kSections / 2; ++j) q[j] = ButterworthPairQ(j, order);
+  if (everything) {
+    for (int j = 0; j < BiquadCascade::kSections / 2; ++j)
+      record.pairQ[j] = ButterworthPairQ(j, order);
+  }
   for (int slot = 0; slot < 4; ++slot) {
     if (everything || !(record.hz[slot] == hz[slot]))
-      DesignSlotPair(left, right, slot, hz[slot], q, sampleRate);
+      DesignSlotPair(left, right, slot, hz[slot], record.pairQ, sampleRate);
     record.hz[slot] = hz[slot];
   }
   record.valid = true;

@@ -60,6 +60,7 @@ struct CrossoverDesignRecord {
   double hz[4] = {0.0, 0.0, 0.0, 0.0};
   int32_t order = 0;
   double sampleRate = 0.0;
+  double pairQ[BiquadCascade::kSections / 2] = {}; // ButterworthPairQ for the order
 };
 
 // DesignCrossoverBankPair for the frequencies that differ from the record (all

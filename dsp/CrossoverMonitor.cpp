@@ -32,7 +32,9 @@ void StepCrossoverGlides(MonitorProcessorState& state, const MonitorSettings& se
     FrequencyGlide& g = state.crossoverGlides[k];
     const double target = settings.crossoverHz[k];
     const double d = g.current - target;
-    if (std::fabs(d) > g.threshold) {
+    if (g.phase == 1 && d == 0.0) {
+      g.changed = false; // settled and unchanged: the common case, decided at once
+    } else if (std::fabs(d) > g.threshold) {
       g.current = d * g.coefficient + target;
       g.changed = true;
       g.phase = 0;

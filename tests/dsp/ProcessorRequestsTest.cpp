@@ -70,13 +70,16 @@ TEST(ProcessorRequests, DimRequestsBetweenSamplesActAsDirectRestarts) {
 TEST(ProcessorRequests, HandlerThreadAndBlocksRunTogether) {
   auto rig = std::make_unique<MonitorRig>(48000.0);
   rig->Noise(64, 1);
+  std::atomic<int> blocks{0};
   std::atomic<bool> done{false};
   std::thread handler([&] {
-    for (int i = 0; i < 2000; ++i) {
+    // Keep changing things until the processor has run a good many blocks meanwhile.
+    for (int i = 0; blocks < 50 || i < 2000; ++i) {
       rig->settings.filterSlope = i % 2;
       rig->settings.crossoverHz[1] = 600.0 + i % 50;
       RequestBankRedesign(rig->state);
       RequestDimTarget(rig->state, (i % 7) / 7.0);
+      std::this_thread::yield();
     }
     rig->settings.filterSlope = 1;
     rig->settings.crossoverHz[1] = 640.0;
@@ -89,6 +92,7 @@ TEST(ProcessorRequests, HandlerThreadAndBlocksRunTogether) {
   double* outputs[2] = {out0.data(), out1.data()};
   while (!done) {
     ProcessCrossoverMonitor(rig->state, rig->settings, kHostIdProTools, inputs, outputs, 64, 2, 2);
+    ++blocks;
     for (double v : out0) ASSERT_TRUE(std::isfinite(v));
   }
   handler.join();
@@ -97,6 +101,7 @@ TEST(ProcessorRequests, HandlerThreadAndBlocksRunTogether) {
   EXPECT_TRUE(DesignedAs(rig->state.bankLeft, hz, 1, 48000.0));
   EXPECT_TRUE(DesignedAs(rig->state.bankRight, hz, 1, 48000.0));
   EXPECT_EQ(rig->state.dimRamp.target, 0.125);
+  EXPECT_GE(blocks, 50);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs the band-split benchmarks and prints one line: the real-time factor of
+# each (seconds of audio per second of CPU, stereo at 48 kHz in 512-frame
+# blocks; higher is faster) and the two ratios the performance goals are about.
+# Each figure comes from the fastest of 15 repetitions, which on a shared
+# machine is the one least disturbed by other load.
+# Usage: bench/report.sh [path/to/bench_vanto]   (default: build/bench/bench_vanto)
+set -euo pipefail
+bin=${1:-build/bench/bench_vanto}
+"$bin" --benchmark_filter='^BM_(BiquadFloor|ProcessorStereo|ProcessorGliding)/' \
+  --benchmark_repetitions=15 --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null |
+  awk -F, '
+    $1 ~ /_min"$/ {
+      name = $1; gsub(/"|_min/, "", name); sub(/^BM_/, "", name)
+      ns[name] = $4                           # CPU time per 512-frame block
+    }
+    END {
+      block = 512 / 48000 * 1e9               # audio per block, in ns
+      split("BiquadFloor ProcessorStereo ProcessorGliding", kinds, " ")
+      line = "real-time factors:"
+      for (i = 1; i <= 3; ++i)
+        for (o = 0; o <= 1; ++o)
+          line = line sprintf(" %s/%s=%.1f", kinds[i], o ? "48dB" : "24dB", block / ns[kinds[i] "/" o])
+      line = line sprintf(" | stereo/floor 24dB %.2fx 48dB %.2fx", ns["ProcessorStereo/0"] / ns["BiquadFloor/0"], ns["ProcessorStereo/1"] / ns["BiquadFloor/1"])
+      line = line sprintf(" | gliding/stereo 24dB %.2fx 48dB %.2fx", ns["ProcessorGliding/0"] / ns["ProcessorStereo/0"], ns["ProcessorGliding/1"] / ns["ProcessorStereo/1"])
+      print line
+    }'
