@@ -1,0 +1,15 @@
+#include "framework/vst3/ModuleHandle.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<void*> moduleHandle{nullptr};
+}
+
+void SetModuleHandle(void* handle) {
+  moduleHandle.store(handle);
+}
+
+void* GetModuleHandle() {
+  return moduleHandle.load();
+}

@@ -1,0 +1,128 @@
+// The VST 3 layer as edit controller: parameter descriptions, conversions
+// between normalised values, plain values and texts, and host-side sets.
+
+#include "Vst3TestPlug.h"
+
+#include "framework/vst3/Vst3Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace vst3;
+
+namespace {
+
+TEST(IPlugVST3Controller, DescribesThePluginParametersAndItsOwnBypass) {
+  auto plug = MakeTestPlug();
+  ASSERT_EQ(plug->getParameterCount(), Vst3TestPlug::kNumTestParams + 1);
+
+  struct Case {
+    int index;
+    const char* title;
+    const char* units;
+    int32_t stepCount;
+    double defaultNormalized;
+    int32_t flags;
+  };
+  const Case cases[] = {
+      {Vst3TestPlug::kGain, "Gain", "x", 0, 0.5, ParameterInfo::kCanAutomate},
+      {Vst3TestPlug::kMode, "Mode", "", 2, 0.0,
+       ParameterInfo::kCanAutomate | ParameterInfo::kIsList},
+      {Vst3TestPlug::kLocked, "Locked", "", 7, 3.0 / 7.0, 0},
+      {Vst3TestPlug::kFreq, "Freq", "Hz", 0, std::pow(990.0 / 21990.0, 0.25),
+       ParameterInfo::kCanAutomate},
+      {Vst3TestPlug::kNumTestParams, "Bypass", "", 1, 0.0,
+       ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ParameterInfo info{};
+    ASSERT_EQ(plug->getParameterInfo(c.index, info), kResultOk);
+    EXPECT_EQ(info.id, static_cast<ParamID>(c.index));
+    EXPECT_EQ(Utf16ToUtf8(info.title, 128), c.title);
+    EXPECT_EQ(Utf16ToUtf8(info.units, 128), c.units);
+    EXPECT_EQ(info.stepCount, c.stepCount);
+    EXPECT_NEAR(info.defaultNormalizedValue, c.defaultNormalized, 1e-12);
+    EXPECT_EQ(info.flags, c.flags);
+    EXPECT_EQ(info.unitId, kRootUnitId);
+  }
+  ParameterInfo info{};
+  EXPECT_EQ(plug->getParameterInfo(-1, info), kInvalidArgument);
+  EXPECT_EQ(plug->getParameterInfo(Vst3TestPlug::kNumTestParams + 1, info), kInvalidArgument);
+}
+
+TEST(IPlugVST3Controller, ConvertsBetweenNormalizedValuesAndTexts) {
+  auto plug = MakeTestPlug();
+  const ParamID bypass = plug->BypassParamId();
+  struct Case {
+    ParamID id;
+    double normalized;
+    const char16_t* text;
+  };
+  const Case toText[] = {
+      {Vst3TestPlug::kGain, 0.5, u"1.00"},
+      {Vst3TestPlug::kGain, 1.7, u"2.00"},
+      {Vst3TestPlug::kMode, 0.5, u"Beta"},
+      {Vst3TestPlug::kMode, 1.0, u"Gamma"},
+      {Vst3TestPlug::kFreq, 0.0, u"10"},
+      {bypass, 1.0, u"On"},
+      {bypass, 0.0, u"Off"},
+  };
+  for (const Case& c : toText) {
+    String128 text{};
+    ASSERT_EQ(plug->getParamStringByValue(c.id, c.normalized, text), kResultOk);
+    EXPECT_EQ(std::u16string(text), c.text) << c.id << " at " << c.normalized;
+  }
+  const Case fromText[] = {
+      {Vst3TestPlug::kGain, 0.75, u"1.5"},
+      {Vst3TestPlug::kMode, 1.0, u"Gamma"},
+      {Vst3TestPlug::kMode, 0.0, u"maybe"},
+      {Vst3TestPlug::kFreq, 1.0, u"99k"},
+      {bypass, 1.0, u"On"},
+      {bypass, 0.0, u"Off"},
+  };
+  for (const Case& c : fromText) {
+    std::u16string text = c.text;
+    double value = -1.0;
+    ASSERT_EQ(plug->getParamValueByString(c.id, text.data(), value), kResultOk);
+    EXPECT_NEAR(value, c.normalized, 1e-12) << c.id;
+  }
+
+  String128 text{};
+  double value = 0.0;
+  std::u16string some = u"1";
+  EXPECT_EQ(plug->getParamStringByValue(77, 0.5, text), kInvalidArgument);
+  EXPECT_EQ(plug->getParamStringByValue(Vst3TestPlug::kGain, 0.5, nullptr), kInvalidArgument);
+  EXPECT_EQ(plug->getParamStringByValue(Vst3TestPlug::kGain, std::nan(""), text), kInvalidArgument);
+  EXPECT_EQ(plug->getParamValueByString(77, some.data(), value), kInvalidArgument);
+  EXPECT_EQ(plug->getParamValueByString(Vst3TestPlug::kGain, nullptr, value), kInvalidArgument);
+
+  EXPECT_DOUBLE_EQ(plug->normalizedParamToPlain(Vst3TestPlug::kGain, 0.25), 0.5);
+  EXPECT_DOUBLE_EQ(plug->plainParamToNormalized(Vst3TestPlug::kGain, 0.5), 0.25);
+  EXPECT_DOUBLE_EQ(plug->normalizedParamToPlain(Vst3TestPlug::kMode, 0.6), 1.0);
+  EXPECT_DOUBLE_EQ(plug->plainParamToNormalized(Vst3TestPlug::kFreq, 1e9), 1.0);
+  EXPECT_DOUBLE_EQ(plug->normalizedParamToPlain(Vst3TestPlug::kGain, 5.0), 2.0);
+  EXPECT_DOUBLE_EQ(plug->normalizedParamToPlain(bypass, 0.7), 1.0);
+}
+
+TEST(IPlugVST3Controller, SetParamNormalizedSetsTheValueWithoutTheHandler) {
+  auto plug = MakeTestPlug();
+  ASSERT_EQ(plug->setParamNormalized(Vst3TestPlug::kGain, 0.25), kResultOk);
+  EXPECT_EQ(plug->GetParam(Vst3TestPlug::kGain)->Value(), 0.5);
+  EXPECT_DOUBLE_EQ(plug->getParamNormalized(Vst3TestPlug::kGain), 0.25);
+  EXPECT_TRUE(plug->changes.empty());
+
+  EXPECT_EQ(plug->setParamNormalized(plug->BypassParamId(), 1.0), kResultOk);
+  EXPECT_TRUE(plug->GetBypassed());
+
+  EXPECT_EQ(plug->setParamNormalized(Vst3TestPlug::kGain, 4.0), kResultOk);
+  EXPECT_EQ(plug->GetParam(Vst3TestPlug::kGain)->Value(), 2.0);
+  EXPECT_EQ(plug->setParamNormalized(Vst3TestPlug::kGain, std::numeric_limits<double>::infinity()),
+            kInvalidArgument);
+  EXPECT_EQ(plug->setParamNormalized(1000, 0.5), kInvalidArgument);
+  EXPECT_EQ(plug->getParamNormalized(1000), 0.0);
+}
+
+} // namespace
