@@ -1,0 +1,340 @@
+// The VST 3 deliverable driven through its exported factory the way a DAW
+// drives it: set-up, blocks at both sample sizes, automation, state, and the
+// malformed calls a host may make.
+
+#include "Vst3Module.h"
+
+#include "framework/vst3/Vst3Component.h"
+#include "framework/vst3/Vst3Controller.h"
+#include "framework/vst3/Vst3Processor.h"
+#include "framework/vst3/Vst3Strings.h"
+#include "support/Vst3HostFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <random>
+
+using namespace vst3;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+// One instance created by the module's factory, initialised by a host called "Ardour".
+class Vst3Session {
+public:
+  explicit Vst3Session(Vst3Module& module) {
+    IPluginFactory* factory = module.getFactory();
+    PClassInfo info{};
+    factory->getClassInfo(0, &info);
+    factory->createInstance(info.cid, IComponent::iid.bytes, reinterpret_cast<void**>(&component));
+    factory->release();
+    if (!component) throw std::runtime_error("no instance");
+    if (component->initialize(static_cast<IHostApplication*>(&host)) != kResultOk)
+      throw std::runtime_error("initialize failed");
+    component->queryInterface(IAudioProcessor::iid.bytes, reinterpret_cast<void**>(&processor));
+    component->queryInterface(IEditController::iid.bytes, reinterpret_cast<void**>(&controller));
+    controller->setComponentHandler(&handler);
+  }
+  ~Vst3Session() {
+    processor->setProcessing(0);
+    component->setActive(0);
+    component->terminate();
+    controller->release();
+    processor->release();
+    component->release();
+  }
+  Vst3Session(const Vst3Session&) = delete;
+  Vst3Session& operator=(const Vst3Session&) = delete;
+
+  void Prepare(int32_t sampleSize, int32_t maxBlock) {
+    SpeakerArrangement ins[2] = {SpeakerArr::kStereo, SpeakerArr::kStereo};
+    SpeakerArrangement outs[1] = {SpeakerArr::kStereo};
+    ASSERT_EQ(processor->setBusArrangements(ins, 2, outs, 1), kResultTrue);
+    ASSERT_EQ(component->activateBus(kAudio, kInput, 0, 1), kResultOk);
+    ASSERT_EQ(component->activateBus(kAudio, kOutput, 0, 1), kResultOk);
+    ProcessSetup setup{kRealtime, sampleSize, maxBlock, kRate};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(component->setActive(1), kResultOk);
+    ASSERT_EQ(processor->setProcessing(1), kResultOk);
+  }
+
+  ParamID IdOf(const std::string& title) {
+    for (int32_t i = 0; i < controller->getParameterCount(); ++i) {
+      ParameterInfo info{};
+      controller->getParameterInfo(i, info);
+      if (Utf16ToUtf8(info.title, 128) == title) return info.id;
+    }
+    throw std::runtime_error("no parameter " + title);
+  }
+
+  double NormalizedFromText(ParamID id, const std::u16string& text) {
+    std::u16string copy = text;
+    double value = -1.0;
+    EXPECT_EQ(controller->getParamValueByString(id, copy.data(), value), kResultOk);
+    return value;
+  }
+
+  std::vector<uint8_t> State() {
+    fakes::MemoryStream stream;
+    EXPECT_EQ(component->getComponentState(&stream), kResultOk);
+    return stream.data;
+  }
+
+  fakes::HostContext host{u"Ardour"};
+  fakes::ComponentHandler handler;
+  IComponent* component = nullptr;
+  IAudioProcessor* processor = nullptr;
+  IEditController* controller = nullptr;
+};
+
+template <typename Sample> void FillSine(fakes::AudioBlock<Sample>& block, long& phase) {
+  for (int i = 0; i < block.frames; ++i, ++phase) {
+    block.In(0, 0)[i] = Sample(0.5 * std::sin(2.0 * M_PI * 440.0 * phase / kRate));
+    block.In(0, 1)[i] = Sample(0.25 * std::sin(2.0 * M_PI * 1234.0 * phase / kRate));
+  }
+}
+
+class Vst3HostSession : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { module = std::make_unique<Vst3Module>(); }
+  static void TearDownTestSuite() { module.reset(); }
+  static std::unique_ptr<Vst3Module> module;
+};
+std::unique_ptr<Vst3Module> Vst3HostSession::module;
+
+TEST_F(Vst3HostSession, ShowsThe34ParametersAndItsBypass) {
+  Vst3Session s(*module);
+  ASSERT_EQ(s.controller->getParameterCount(), 35);
+  struct Case {
+    int index;
+    const char* title;
+    const char* units;
+    int32_t stepCount;
+    bool automatable;
+  };
+  const Case cases[] = {
+      {0, "GUI Scale", "", 0, false},       {2, "ByPass Off/On", "", 1, true},
+      {3, "Processing Mode", "", 5, true},  {4, "XOver1 Freq.", "Hz", 0, true},
+      {22, "Output Volume", "dB", 0, true}, {33, "Monitor side chain", "", 1, true},
+      {34, "Bypass", "", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ParameterInfo info{};
+    ASSERT_EQ(s.controller->getParameterInfo(c.index, info), kResultOk);
+    EXPECT_EQ(info.id, static_cast<ParamID>(c.index));
+    EXPECT_EQ(Utf16ToUtf8(info.title, 128), c.title);
+    EXPECT_EQ(Utf16ToUtf8(info.units, 128), c.units);
+    EXPECT_EQ(info.stepCount, c.stepCount);
+    EXPECT_EQ((info.flags & ParameterInfo::kCanAutomate) != 0, c.automatable);
+    EXPECT_EQ((info.flags & ParameterInfo::kIsBypass) != 0, c.index == 34);
+  }
+  String128 text{};
+  ASSERT_EQ(s.controller->getParamStringByValue(3, 0.6, text), kResultOk);
+  EXPECT_EQ(std::u16string(text), u"Mid/Sum");
+  EXPECT_NEAR(s.NormalizedFromText(22, u"-6"), 18.0 / 48.0, 1e-12);
+  EXPECT_GE(s.host.counter.Refs(), 1u);
+}
+
+template <typename Sample> void RunTransparentSession(Vst3Module& module) {
+  Vst3Session s(module);
+  s.Prepare(std::is_same_v<Sample, float> ? kSample32 : kSample64, 256);
+  fakes::AudioBlock<Sample> block({2, 2}, {2}, 256);
+  long phase = 0;
+  // Untouched settings are transparent once the start-up fades have run.
+  for (int b = 0; b < 20; ++b) {
+    FillSine(block, phase);
+    ProcessData data = block.Data();
+    ASSERT_EQ(s.processor->process(data), kResultOk);
+  }
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < block.frames; ++i)
+      ASSERT_NEAR(block.Out(0, c)[i], block.In(0, c)[i], 1e-5) << "channel " << c << " frame " << i;
+}
+
+TEST_F(Vst3HostSession, ProcessesBlocksAt32Bit) {
+  RunTransparentSession<float>(*module);
+}
+TEST_F(Vst3HostSession, ProcessesBlocksAt64Bit) {
+  RunTransparentSession<double>(*module);
+}
+
+TEST_F(Vst3HostSession, QueuedParameterChangesApplyBeforeTheBlock) {
+  Vst3Session s(*module);
+  s.Prepare(kSample64, 256);
+  const ParamID volume = s.IdOf("Output Volume");
+  const double minus6 = s.NormalizedFromText(volume, u"-6");
+  const double plus3 = s.NormalizedFromText(volume, u"3");
+
+  fakes::AudioBlock<double> block({2, 2}, {2}, 256);
+  long phase = 0;
+  for (int b = 0; b < 20; ++b) {
+    FillSine(block, phase);
+    ProcessData data = block.Data();
+    ASSERT_EQ(s.processor->process(data), kResultOk);
+  }
+  fakes::ParamChanges changes;
+  changes.Add(volume, 0, plus3);
+  changes.Add(volume, 100, minus6);
+  FillSine(block, phase);
+  ProcessData data = block.Data(&changes);
+  ASSERT_EQ(s.processor->process(data), kResultOk);
+  EXPECT_DOUBLE_EQ(s.controller->getParamNormalized(volume), minus6);
+  // The volume acts at once and the handler ran before the block: all of it is at -6 dB.
+  const double gain = std::pow(10.0, -6.0 / 20.0);
+  for (int i = 0; i < block.frames; ++i)
+    ASSERT_NEAR(block.Out(0, 0)[i], gain * block.In(0, 0)[i], 1e-6) << i;
+  EXPECT_TRUE(s.handler.performed.empty()) << "host changes are not echoed to the host";
+}
+
+TEST_F(Vst3HostSession, StateRoundTripCarriesTheBypassWord) {
+  Vst3Session first(*module);
+  const ParamID volume = first.IdOf("Output Volume");
+  const ParamID bypass = first.IdOf("Bypass");
+  const double plus6 = first.NormalizedFromText(volume, u"6");
+  ASSERT_EQ(first.controller->setParamNormalized(volume, plus6), kResultOk);
+  ASSERT_EQ(first.controller->setParamNormalized(bypass, 1.0), kResultOk);
+  const std::vector<uint8_t> saved = first.State();
+
+  ASSERT_GE(saved.size(), 36u);
+  EXPECT_EQ(std::string(saved.begin(), saved.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(saved.begin() + 12, saved.begin() + 20), "MTCMMTCS");
+  int32_t outerSize = 0;
+  std::memcpy(&outerSize, saved.data() + 4, 4);
+  ASSERT_EQ(saved.size(), static_cast<size_t>(8 + outerSize + 4)) << "chunk, then the word";
+  EXPECT_EQ(std::vector<uint8_t>(saved.end() - 4, saved.end()), (std::vector<uint8_t>{1, 0, 0, 0}));
+
+  Vst3Session second(*module);
+  fakes::MemoryStream stream(saved);
+  ASSERT_EQ(second.component->setComponentState(&stream), kResultOk);
+  EXPECT_DOUBLE_EQ(second.controller->getParamNormalized(volume), plus6);
+  EXPECT_EQ(second.controller->getParamNormalized(bypass), 1.0);
+  EXPECT_EQ(second.State(), saved);
+
+  // Bypass off is stored as 0.
+  ASSERT_EQ(second.controller->setParamNormalized(bypass, 0.0), kResultOk);
+  const std::vector<uint8_t> off = second.State();
+  EXPECT_EQ(std::vector<uint8_t>(off.end() - 4, off.end()), (std::vector<uint8_t>{0, 0, 0, 0}));
+}
+
+TEST_F(Vst3HostSession, BadStateStreamsDoNotCrashOrChangeParameters) {
+  Vst3Session s(*module);
+  const ParamID volume = s.IdOf("Output Volume");
+  const std::vector<uint8_t> good = s.State();
+  const double before = s.controller->getParamNormalized(volume);
+
+  EXPECT_EQ(s.component->setComponentState(nullptr), kInvalidArgument);
+  EXPECT_EQ(s.component->getComponentState(nullptr), kInvalidArgument);
+  std::vector<std::vector<uint8_t>> streams = {
+      {},
+      {good.begin(), good.begin() + 3},
+      {good.begin(), good.begin() + 20},
+      {good.begin(), good.begin() + 40},
+  };
+  std::mt19937 random(99);
+  for (int n = 0; n < 20; ++n) {
+    std::vector<uint8_t> noise(random() % 600);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
+    streams.push_back(noise);
+    // A valid header around damaged text.
+    std::vector<uint8_t> damaged = good;
+    for (size_t i = 32; i + 4 < damaged.size(); i += 1 + random() % 7)
+      damaged[i] = static_cast<uint8_t>(random());
+    streams.push_back(damaged);
+  }
+  for (const auto& bytes : streams) {
+    fakes::MemoryStream stream(bytes);
+    s.component->setComponentState(&stream);
+  }
+  for (size_t size : {size_t{0}, size_t{3}, size_t{20}}) {
+    fakes::MemoryStream stream({good.begin(), good.begin() + static_cast<long>(size)});
+    EXPECT_EQ(s.component->setComponentState(&stream), kResultFalse) << size;
+  }
+  EXPECT_DOUBLE_EQ(s.controller->getParamNormalized(volume), before);
+
+  fakes::MemoryStream intact(good);
+  EXPECT_EQ(s.component->setComponentState(&intact), kResultOk) << "still restores afterwards";
+}
+
+TEST_F(Vst3HostSession, MalformedProcessCallsDoNotCrash) {
+  Vst3Session s(*module);
+  s.Prepare(kSample32, 128);
+  const ParamID volume = s.IdOf("Output Volume");
+
+  // Unknown parameter identifiers and values that are not numbers.
+  fakes::ParamChanges junk;
+  junk.Add(35, 0, 0.5);
+  junk.Add(1000, 3, 0.5);
+  junk.Add(0xFFFFFFFF, 0, 1.0);
+  junk.Add(volume, 5, std::numeric_limits<double>::quiet_NaN());
+  junk.Add(volume, -7, 0.75);   // an offset before the block
+  junk.Add(volume, 5000, 0.25); // and one past it
+  fakes::AudioBlock<float> block({2, 2}, {2}, 128);
+  ProcessData data = block.Data(&junk);
+  EXPECT_EQ(s.processor->process(data), kResultOk);
+  EXPECT_DOUBLE_EQ(s.controller->getParamNormalized(volume), 0.25);
+
+  // Zero frames: a parameter flush, which takes the volume back to 0 dB.
+  fakes::ParamChanges flush;
+  flush.Add(volume, 0, 0.5);
+  ProcessData empty = block.Data(&flush);
+  empty.numSamples = 0;
+  EXPECT_EQ(s.processor->process(empty), kResultOk);
+  EXPECT_DOUBLE_EQ(s.controller->getParamNormalized(volume), 0.5);
+
+  // More frames than the set-up announced.
+  fakes::AudioBlock<float> longBlock({2, 2}, {2}, 5000);
+  long phase = 0;
+  FillSine(longBlock, phase);
+  ProcessData longData = longBlock.Data();
+  EXPECT_EQ(s.processor->process(longData), kResultOk);
+  EXPECT_NEAR(longBlock.Out(0, 0)[4999], longBlock.In(0, 0)[4999], 1e-4);
+
+  // Missing bus arrays, null channel arrays, null channels, no buses at all.
+  ProcessData noBuses = block.Data();
+  noBuses.inputs = nullptr;
+  noBuses.outputs = nullptr;
+  EXPECT_EQ(s.processor->process(noBuses), kResultOk);
+  ProcessData zeroBuses = block.Data();
+  zeroBuses.numInputs = 0;
+  zeroBuses.numOutputs = 0;
+  EXPECT_EQ(s.processor->process(zeroBuses), kResultOk);
+  block.inputs[1].channelBuffers32 = nullptr;
+  block.outputs[0].channelBuffers32[1] = nullptr;
+  ProcessData holes = block.Data();
+  EXPECT_EQ(s.processor->process(holes), kResultOk);
+
+  // The side chain switched on with no side-chain bus from the host.
+  s.component->activateBus(kAudio, kInput, 1, 1);
+  fakes::ParamChanges sideChain;
+  sideChain.Add(s.IdOf("Enable side chain"), 0, 1.0);
+  sideChain.Add(s.IdOf("Monitor side chain"), 0, 1.0);
+  fakes::AudioBlock<float> mainOnly({2}, {2}, 128);
+  ProcessData mainData = mainOnly.Data(&sideChain);
+  EXPECT_EQ(s.processor->process(mainData), kResultOk);
+
+  // A sample size no host may use.
+  ProcessData odd = block.Data();
+  odd.symbolicSampleSize = 3;
+  EXPECT_NE(s.processor->process(odd), kResultOk);
+
+  // Arrangements no configuration allows are refused, the old one stays.
+  SpeakerArrangement eight = 0xFF;
+  SpeakerArrangement stereo = SpeakerArr::kStereo;
+  EXPECT_EQ(s.processor->setBusArrangements(&stereo, 1, &eight, 1), kResultFalse);
+  SpeakerArrangement current = 0;
+  EXPECT_EQ(s.processor->getBusArrangement(kOutput, 0, current), kResultOk);
+  EXPECT_EQ(current, SpeakerArr::kStereo);
+
+  String128 text{};
+  EXPECT_EQ(s.controller->getParamStringByValue(1000, 0.5, text), kInvalidArgument);
+  EXPECT_EQ(s.controller->setParamNormalized(volume, std::nan("")), kInvalidArgument);
+  ParameterInfo info{};
+  EXPECT_EQ(s.controller->getParameterInfo(35, info), kInvalidArgument);
+}
+
+} // namespace
