@@ -41,6 +41,10 @@ public:
   const InstanceInfo& GetInstanceInfo() const { return instanceInfo; }
   // The identifier of the layer's own bypass parameter.
   vst3::ParamID BypassParamId() const { return static_cast<vst3::ParamID>(NParams()); }
+  // Registers the idle timer with the host's run loop when the object offers
+  // one (the host context, or an editor's frame), else with the one the
+  // factory's host context offers. Without a run loop the timer is not pumped.
+  void AttachRunLoop(vst3::FUnknown* context);
   // Whether the idle timer is registered with a host run loop.
   bool TimerRegistered() const { return runLoop != nullptr; }
 
@@ -141,7 +145,6 @@ private:
                      std::array<Sample*, kMaxChannels>& channels, int& connected, int nFrames);
   void SendPendingEditsToQueue(vst3::IParameterChanges* changes);
   void SendPendingEditsToHandler();
-  void AttachRunLoop(vst3::FUnknown* context);
   void DetachRunLoop();
 
   InstanceInfo instanceInfo;
