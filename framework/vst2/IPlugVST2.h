@@ -6,6 +6,7 @@
 #include "framework/InstanceInfo.h"
 #include "framework/vst2/AEffect.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -83,7 +84,8 @@ private:
   InstanceInfo instanceInfo;
   AEffect effect{};
   int32_t baseFlags = 0;
-  bool opened = false;
+  // Set by the open call; the editor's thread reads it before calling the host.
+  std::atomic<bool> opened{false};
   // The last chunk handed to the host; it stays valid until the next chunk call.
   ByteBlock chunkForHost;
   // Scratch of the obsolete accumulating process: the block is rendered here
