@@ -17,8 +17,9 @@ bool IEditorDelegate::OpenEditor(void*) {
   if (graphics) CloseEditor();
   graphics.reset(makeGraphics());
   if (!graphics) return false;
-  if (layout) layout(graphics.get());
+  // The window opens before the layout runs, so the layout sees an open editor.
   windowOpen = true;
+  if (layout) layout(graphics.get());
   OnEditorOpened();
   return true;
 }
@@ -43,5 +44,6 @@ void IEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value,
 }
 
 void IEditorDelegate::SendAllParameterValuesToUI() {
-  for (int i = 0; i < NParams(); ++i) SendParameterValueFromDelegate(i, GetParam(i)->Value(), false);
+  for (int i = 0; i < NParams(); ++i)
+    SendParameterValueFromDelegate(i, GetParam(i)->Value(), false);
 }

@@ -517,7 +517,13 @@ TEST_F(ParamChangeHandlerTest, AboutAndUpdateRequestsNeedTheEditor) {
 }
 
 TEST_F(ParamChangeHandlerTest, TooltipsAndDependentControlsFollowTheirSwitches) {
+  // The layout's own call sets the states of a new editor.
+  Change(kParamTooltips, 0.0, kUI);
   OpenEditor();
+  EXPECT_FALSE(UI().TooltipsEnabled());
+  EXPECT_TRUE(ControlOf(kParamRouteFirst + 2)->IsDisabled());
+  EXPECT_TRUE(ControlOf(kParamSideChainMonitor)->IsDisabled());
+
   Change(kParamTooltips, 0.0, kUI);
   EXPECT_FALSE(UI().TooltipsEnabled());
   Change(kParamTooltips, 1.0, kUI);
@@ -544,7 +550,6 @@ TEST_F(ParamChangeHandlerTest, ChangesOnOtherThreadsReachTheEditorAtTheNextTick)
   SetCrossovers(200, 700, 2500, 8000);
   Change(kParamProcessingMode, 0.0, kUI);
   OpenEditor();
-  plugin.UpdateControlStates();
   ASSERT_TRUE(ControlOf(kParamRouteFirst)->IsDisabled());
   const double xover2Before = ControlOf(kParamXOver2)->GetValue();
 

@@ -98,7 +98,9 @@ private:
       else
         ui->AttachControl(new IControl(p));
     }
+    // As the editor's own layout does at its end.
     plugin.layoutDone = true;
+    plugin.UpdateControlStates();
   }
 
   ScopedTempFolder dataHome;
