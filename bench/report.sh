@@ -2,13 +2,15 @@
 # Runs the band-split benchmarks and prints one line: the real-time factor of
 # each (seconds of audio per second of CPU, stereo at 48 kHz in 512-frame
 # blocks; higher is faster) and the two ratios the performance goals are about.
-# Each figure comes from the fastest of 15 repetitions, which on a shared
-# machine is the one least disturbed by other load.
+# The repetitions of all benchmarks are interleaved and each figure comes from
+# the fastest of 30, so that load from elsewhere on a shared machine falls on
+# all of them alike and is left out as far as it can be.
 # Usage: bench/report.sh [path/to/bench_vanto]   (default: build/bench/bench_vanto)
 set -euo pipefail
 bin=${1:-build/bench/bench_vanto}
 "$bin" --benchmark_filter='^BM_(BiquadFloor|ProcessorStereo|ProcessorGliding)/' \
-  --benchmark_repetitions=15 --benchmark_min_time=0.1 --benchmark_report_aggregates_only=true \
+  --benchmark_repetitions=30 --benchmark_min_time=0.05 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null |
   awk -F, '
     $1 ~ /_min"$/ {

@@ -289,6 +289,28 @@ BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& g, 
   return c;
 }
 
+void DesignPassFilterPair(const BiquadAngle& g, double q, BiquadCoefficients& lowPass,
+                          BiquadCoefficients& highPass) {
+  const double alpha = g.sn / (2.0 * q);
+  const double a0 = 1.0 + alpha;
+  const double a1 = -2.0 * g.cs;
+  const double a2 = 1.0 - alpha;
+  const double lowB0 = (1.0 - g.cs) / 2.0; // also b2
+  const double lowB1 = 1.0 - g.cs;
+  const double highB0 = (1.0 + g.cs) / 2.0; // also b2
+  const double highB1 = -(1.0 + g.cs);
+  lowPass = {a0, a1, a2, lowB0, lowB1, lowB0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, kBiquadLowPass};
+  highPass = {a0, a1, a2, highB0, highB1, highB0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, kBiquadHighPass};
+  if (!(std::fabs(a0) > 0.0)) return; // left unnormalised, as DesignBiquad does
+  lowPass.a0 = highPass.a0 = a0 / a0;
+  lowPass.a1 = highPass.a1 = a1 / a0;
+  lowPass.a2 = highPass.a2 = a2 / a0;
+  lowPass.b0 = lowPass.b2 = lowB0 / a0;
+  lowPass.b1 = lowB1 / a0;
+  highPass.b0 = highPass.b2 = highB0 / a0;
+  highPass.b1 = highB1 / a0;
+}
+
 void DesignBiquad(BiquadSection& section, int32_t type, double frequencyHz, double gainDb, double q,
                   double sampleRate) {
   StoreBiquadCoefficients(section,

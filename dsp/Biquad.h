@@ -101,6 +101,12 @@ BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& ang
                                             double frequencyHz, double gainDb, double q,
                                             double sampleRate);
 
+// The low-pass (type 2) and high-pass (type 1) of one angle and Q together,
+// bit for bit as DesignBiquadCoefficients gives them; the terms the two share
+// (denominator, its normalisation) are computed once.
+void DesignPassFilterPair(const BiquadAngle& angle, double q, BiquadCoefficients& lowPass,
+                          BiquadCoefficients& highPass);
+
 // Writes a design into a section, leaving its history alone.
 inline void StoreBiquadCoefficients(BiquadSection& s, const BiquadCoefficients& c) {
   s.rawA0 = c.rawA0;

@@ -1,6 +1,7 @@
 #include "dsp/CrossoverBank.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -71,35 +72,33 @@ void DesignCrossoverBank(CrossoverBank& bank, double f1, double f2, double f3, d
 namespace {
 
 // Designs the cascades at one frequency slot in both banks: one sine and
-// cosine for the frequency, one design per distinct pair Q, copied into every
+// cosine for the frequency, one design per distinct pair Q, stored into every
 // section that uses it.
 void DesignSlotPair(CrossoverBank& left, CrossoverBank& right, int slot, double f,
                     const double (&q)[BiquadCascade::kSections / 2], double sampleRate) {
-  constexpr int kPairs = BiquadCascade::kSections / 2;
-  const BiquadAngle angle = MakeBiquadAngle(f, sampleRate);
-  BiquadCoefficients lowPass[kPairs];
-  BiquadCoefficients highPass[kPairs];
-  for (int j = 0; j < kPairs; ++j) {
-    if (j > 0 && q[j] == q[j - 1]) {
-      lowPass[j] = lowPass[j - 1]; // same Q, same design: the inactive tail
-      highPass[j] = highPass[j - 1];
-      continue;
-    }
-    lowPass[j] = DesignBiquadCoefficients(kBiquadLowPass, angle, f, 0.0, q[j], sampleRate);
-    highPass[j] = DesignBiquadCoefficients(kBiquadHighPass, angle, f, 0.0, q[j], sampleRate);
-  }
-  CrossoverBank* const banks[2] = {&left, &right};
+  BiquadCascade* lowPassCascades[6];
+  BiquadCascade* highPassCascades[6];
+  int count = 0;
   for (int pair = 0; pair < CrossoverBank::kCascades / 2; ++pair) {
     if (kPairFrequency[pair] != slot) continue;
-    for (CrossoverBank* bank : banks) {
-      BiquadSection* hp = bank->cascades[2 * pair].sections;
-      BiquadSection* lp = bank->cascades[2 * pair + 1].sections;
-      for (int j = 0; j < kPairs; ++j) {
-        StoreBiquadCoefficients(lp[2 * j], lowPass[j]);
-        StoreBiquadCoefficients(lp[2 * j + 1], lowPass[j]);
-        StoreBiquadCoefficients(hp[2 * j], highPass[j]);
-        StoreBiquadCoefficients(hp[2 * j + 1], highPass[j]);
-      }
+    for (CrossoverBank* bank : {&left, &right}) {
+      lowPassCascades[count] = &bank->cascades[2 * pair + 1];
+      highPassCascades[count] = &bank->cascades[2 * pair];
+      ++count;
+    }
+  }
+  const BiquadAngle angle = MakeBiquadAngle(f, sampleRate);
+  BiquadCoefficients lowPass;
+  BiquadCoefficients highPass;
+  for (int j = 0; j < BiquadCascade::kSections / 2; ++j) {
+    if (j == 0 || q[j] != q[j - 1]) { // pairs of equal Q (the inactive tail) share a design
+      DesignPassFilterPair(angle, q[j], lowPass, highPass);
+    }
+    for (int c = 0; c < count; ++c) {
+      StoreBiquadCoefficients(lowPassCascades[c]->sections[2 * j], lowPass);
+      StoreBiquadCoefficients(lowPassCascades[c]->sections[2 * j + 1], lowPass);
+      StoreBiquadCoefficients(highPassCascades[c]->sections[2 * j], highPass);
+      StoreBiquadCoefficients(highPassCascades[c]->sections[2 * j + 1], highPass);
     }
   }
 }

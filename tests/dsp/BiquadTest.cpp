@@ -1,11 +1,13 @@
 #include "dsp/Biquad.h"
 #include "dsp/QFactorTable.h"
 
+#include "dsp/BankCompare.h"
 #include "dsp/FrequencyResponse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -203,6 +205,27 @@ TEST(Biquad, RedesignKeepsTheHistory) {
   const double expected = s.b0 * (0.5 + 1e-24) + s.b1 * before.inPrev1 + s.b2 * before.inPrev2 -
                           s.a1 * before.outPrev1 - s.a2 * before.outPrev2 + 1e-24;
   EXPECT_EQ(ProcessBiquadSection(s, 0.5), expected);
+}
+
+TEST(Biquad, PassFilterPairIsBitIdenticalToSingleDesigns) {
+  const double zeroDenominatorQ = -std::sin(2.0 * M_PI * 1000.0 / kFs) / 2.0; // a0 = 1 + alpha = 0
+  const struct {
+    double f, q, fs;
+  } cases[] = {{200, M_SQRT1_2, kFs}, {8000, 0.5411961001461969, 44100}, {21999, 1.3, 96000},
+               {10, 5.0, 192000},     {1000, zeroDenominatorQ, kFs},     {1000, NAN, kFs},
+               {30000, 0.7, 48000}};
+  for (const auto& c : cases) {
+    const BiquadAngle angle = MakeBiquadAngle(c.f, c.fs);
+    BiquadCoefficients lowPass, highPass;
+    DesignPassFilterPair(angle, c.q, lowPass, highPass);
+    for (auto [pair, type] :
+         {std::pair{lowPass, kBiquadLowPass}, std::pair{highPass, kBiquadHighPass}}) {
+      BiquadSection fromPair, single;
+      StoreBiquadCoefficients(fromPair, pair);
+      DesignBiquad(single, type, c.f, 0.0, c.q, c.fs);
+      EXPECT_TRUE(SameCoefficients(fromPair, single)) << c.f << " " << c.q << " type " << type;
+    }
+  }
 }
 
 TEST(QFactorTable, PassesThroughTheGivenRowsAndNeverFalls) {
