@@ -1,6 +1,7 @@
 #include "core/VANTOnogpu.h"
 
 #include "core/ParamShape.h"
+#include "state/PresetBuilders.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -93,7 +94,9 @@ void VANTOnogpu::DefineParameters() {
                         settings.sideChainMonitor, kSnap, "Processing", kOffOn);
 
   // The "Init" preset: every parameter at its default.
-  // (built here once the preset code lands)
+  FillPresetFromValues(*this, presetCollection.templatePreset, "Init");
+  AddPresetFromValues(*this, "Init");
+  if (dynamicPresets) CopyPresetToSlot(*this, presetCollection.templatePreset, 0);
 
   // The editor's extra parameter, offered by the plug-in menu.
   extraParamBase = ActionFixedScale;

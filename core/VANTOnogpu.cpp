@@ -2,6 +2,7 @@
 
 #include "core/BuildConfig.h"
 #include "dsp/CrossoverBank.h"
+#include "state/PresetFile.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ VANTOnogpu::VANTOnogpu(const InstanceInfo& info) : PlugBase(info, MakePluginConf
   // which DefineParameters takes each default.
   DefineParameters();
   InitDSPOnConstruction();
-  // The default preset file is loaded here once the preset-file code lands.
+  LoadDefaultPreset(*this, presetFolder);
   guiScale = GetParam(kParamGuiScale)->Value();
 }
 
