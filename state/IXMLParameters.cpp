@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -61,8 +62,7 @@ int UnSerializeXMLString2Params(IPluginBase& plugin, const ByteBlock& chunk, int
   if (end == -1) return 0;
 
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-  if (doc.Error()) return 0;
+  if (!ParsePresetText(doc, std::move(text), TIXML_DEFAULT_ENCODING)) return 0;
 
   const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");
   if (root == nullptr) return 0;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -54,8 +55,7 @@ bool ReadPresetFileText(const std::string& path, std::string& text) {
 bool LoadPresetDocument(const std::string& path, TiXmlDocument& doc) {
   std::string text;
   if (!ReadPresetFileText(path, text)) return false;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  return !doc.Error();
+  return ParsePresetText(doc, std::move(text), TIXML_ENCODING_LEGACY);
 }
 
 // The root of a document of this maker and plug-in with a "PluginVersion"

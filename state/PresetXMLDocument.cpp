@@ -55,6 +55,12 @@ std::string PrintPresetDocument(const TiXmlDocument& doc) {
   return printer.Str();
 }
 
+bool ParsePresetText(TiXmlDocument& doc, std::string text, TiXmlEncoding encoding) {
+  text.append(kXmlGuardBytes, '\0');
+  doc.Parse(text.c_str(), nullptr, encoding);
+  return !doc.Error();
+}
+
 const TiXmlElement* FirstChildNamedElement(const TiXmlNode* parent, const char* name) {
   if (parent == nullptr) return nullptr;
   const TiXmlNode* child = parent->FirstChild(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,15 @@ void AddParamElement(TiXmlElement* parameterList, const char* name, double value
 std::string PrintPresetDocument(const TiXmlDocument& doc);
 
 // --- Reading ---
+
+// TinyXML's UTF-8 steps trust a lead byte's length and can jump over the
+// terminator of a text that ends inside a sequence; this many zero bytes after
+// the text stop it there (a lead byte announces at most three more bytes).
+inline constexpr size_t kXmlGuardBytes = 8;
+
+// Parses text into doc, handed over with kXmlGuardBytes zero bytes after it;
+// true when TinyXML reports no error.
+bool ParsePresetText(TiXmlDocument& doc, std::string text, TiXmlEncoding encoding);
 
 // The first child of parent named name, when that child is an element; else null.
 const TiXmlElement* FirstChildNamedElement(const TiXmlNode* parent, const char* name);

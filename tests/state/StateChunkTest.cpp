@@ -7,6 +7,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -239,6 +241,18 @@ TEST_F(StateChunkTest, RestoreFilterLimitsTheValuesButNotTheReport) {
     EXPECT_EQ(target.Values(), c.expected);
     EXPECT_EQ(target.changes.size(), 4u);
   }
+}
+
+TEST_F(StateChunkTest, TextEndingInUtf8LeadBytesIsRejectedInsideItsBuffer) {
+  // Found by fuzzing: a text cut inside a run of UTF-8 lead bytes made the XML
+  // parser step over the text's end (caught by AddressSanitizer builds).
+  std::ifstream in(std::string(VANTO_TEST_DATA) + "/state/tinyxml-lead-byte-overrun.chunk",
+                   std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 2349u);
+  const ByteBlock chunk = BlockOf(bytes);
+  EXPECT_EQ(plugin.UnserializeStateChunk(chunk, 0), 8 + IntAt(chunk, 4));
+  ExpectUntouched();
 }
 
 } // namespace
