@@ -3,6 +3,7 @@
 #include "core/AAXEffectDescription.h"
 
 #include "core/BuildConfig.h"
+#include "core/PluginConfiguration.h"
 #include "core/VANTOnogpu.h"
 #include "framework/ChannelIO.h"
 #include "framework/aax/AAXConfigurationRecord.h"
@@ -63,19 +64,8 @@ AAXConfigurationRecord MakeRecord(const PluginConfig& config, const IOConfig& io
 
 } // namespace
 
-PluginConfig AAXDescriptionConfig() {
-  PluginConfig config;
-  config.channelIOStr = kChannelIOText;
-  config.pluginName = "VANTOnogpu";
-  config.mfrName = kAAXManufacturerName;
-  config.vendorVersion = static_cast<int32_t>(kAAXPackageVersion);
-  config.uniqueID = FourCharCode("MT74");
-  config.mfrID = FourCharCode("MTWQ");
-  return config;
-}
-
 int32_t DescribeAAXEffect(AAXCollection* collection) {
-  return DescribeAAXEffect(collection, AAXDescriptionConfig());
+  return DescribeAAXEffect(collection, MakePluginConfig());
 }
 
 int32_t DescribeAAXEffect(AAXCollection* collection, const PluginConfig& config) {

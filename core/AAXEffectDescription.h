@@ -13,13 +13,6 @@
 inline constexpr const char* kAAXEffectIdentifier = "com.marlowtone.aax.VANTOnogpu";
 // The category the effect is listed under.
 inline constexpr uint32_t kAAXEffectCategory = 512;
-// The maker name and package version the collection is given.
-inline constexpr const char* kAAXManufacturerName = "Marlowtone";
-inline constexpr uint32_t kAAXPackageVersion = 0x00020707;
-
-// The values of the AAX build's configuration that the description reads.
-PluginConfig AAXDescriptionConfig();
-
 // Registers the effect in the collection from the AAX build's configuration;
 // returns 0 or the OR-ed failure codes (AAX_ERROR_NULL_OBJECT alone when the
 // collection gives no descriptor).

@@ -1,39 +1,10 @@
 #include "core/VANTOnogpu.h"
 
-#include "core/BuildConfig.h"
+#include "core/PluginConfiguration.h"
 #include "dsp/CrossoverBank.h"
 #include "state/PresetFile.h"
 
 namespace {
-
-PluginConfig MakePluginConfig() {
-  PluginConfig config;
-  config.nParams = kNumParams;
-  config.nPresets = 1;
-  config.channelIOStr = kChannelIOText;
-  config.pluginName = "VANTOnogpu";
-  config.productName = "VANTOnogpu";
-  config.mfrName = "Marlowtone";
-  config.vendorVersion = 0x00020707;
-  config.uniqueID = FourCharCode("MT74");
-  config.mfrID = FourCharCode("MTWQ");
-  config.latency = 0;
-  config.plugDoesMidiIn = false;
-  config.plugDoesMidiOut = false;
-  config.plugDoesMPE = false;
-  config.plugDoesChunks = true;
-  config.plugType = 0;
-  config.plugHasUI = true;
-  config.plugWidth = 548;
-  config.plugHeight = 520;
-  config.plugMinWidth = 274;
-  config.plugMaxWidth = 1096;
-  config.plugMinHeight = 260;
-  config.plugMaxHeight = 1040;
-  config.plugHostResize = false;
-  config.bundleID = "";
-  return config;
-}
 
 // The state-restore filter: parameter 2 alone. Not active in this plug-in.
 const ParamFilterEntry kStateRestoreFilter[] = {

@@ -1,5 +1,6 @@
 #include "core/AAXEffectDescription.h"
 #include "aax/AAXTestPlugin.h"
+#include "core/PluginConfiguration.h"
 #include "framework/aax/AAXEffectGUI.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ void ExpectConfigurations(const AAXEffectDescriptor& effect,
 }
 
 PluginConfig ConfigWithChannelIO(const char* text) {
-  PluginConfig config = AAXDescriptionConfig();
+  PluginConfig config = MakePluginConfig();
   config.channelIOStr = text;
   return config;
 }
@@ -108,15 +109,6 @@ TEST(DescribeAAXEffect, TheRegisteredCallbacksCreateTheInstanceAndItsGUI) {
       effect.FindProc(kAAXProcEffectParameters)->createEffectParameters());
   auto* plug = dynamic_cast<VANTOnogpu*>(parameters.get());
   ASSERT_NE(plug, nullptr);
-  // The description reads the same values the instance was built with.
-  const PluginConfig& built = plug->GetConfig();
-  const PluginConfig described = AAXDescriptionConfig();
-  EXPECT_STREQ(built.pluginName, described.pluginName);
-  EXPECT_STREQ(built.mfrName, described.mfrName);
-  EXPECT_STREQ(built.channelIOStr, described.channelIOStr);
-  EXPECT_EQ(built.vendorVersion, described.vendorVersion);
-  EXPECT_EQ(built.uniqueID, described.uniqueID);
-  EXPECT_EQ(built.mfrID, described.mfrID);
 
   std::unique_ptr<AAXEffectGUI> gui(effect.FindProc(kAAXProcEffectGUI)->createEffectGUI());
   ASSERT_NE(gui, nullptr);
@@ -224,7 +216,7 @@ TEST(DescribeAAXEffect, NoDescriptorGivesNullObjectAndRegistersNothing) {
 }
 
 TEST(DescribeAAXEffect, NamesAreTheLinesOfThePluginNameUpToTheFirstEmptyOne) {
-  PluginConfig config = AAXDescriptionConfig();
+  PluginConfig config = MakePluginConfig();
   config.pluginName = "First\nSecond\n\nAfter a blank line";
   AAXCollection collection;
   ASSERT_EQ(DescribeAAXEffect(&collection, config), AAX_SUCCESS);
