@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the three deliverables and shows them: what
-# each one exports and the parameter table of a fresh instance.
+# each one exports, the parameter table of a fresh instance, and a demo render
+# of a test signal through the VST 3 and the VST 2.4 deliverable with the
+# command-line host, with a level summary of every output channel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
+
+# The plug-in's data folder (settings, default preset) goes to a scratch folder.
+XDG_DATA_HOME="$(mktemp -d)"
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 
 out=build/out
 for lib in "$out/VANTOnogpu-aax.so" "$out/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so" \
@@ -15,4 +22,43 @@ for lib in "$out/VANTOnogpu-aax.so" "$out/VANTOnogpu.vst3/Contents/x86_64-linux/
 done
 echo
 echo "== Parameters of a fresh instance:"
-XDG_DATA_HOME="$(mktemp -d)" "$out/vanto-param-table"
+"$out/vanto-param-table"
+
+# --- Demo render ---
+host="$out/vanto-host"
+demo=build/demo
+mkdir -p "$demo"
+echo
+echo "== Demo render (files in $demo; levels in dBFS from 0.25 s on; each tone lies in one band)"
+"$host" generate "$demo/input.wav" --seconds 4
+echo "-- input.wav: tones at 80, 400, 1300, 4500 and 14000 Hz, -20 dBFS each, over pink-ish noise;"
+echo "   the 4500 Hz tone is in opposite phase on the two channels (side only)"
+"$host" levels "$demo/input.wav" | tail -n +2
+
+# render FORMAT PLUGIN NAME OUTPUTS DESCRIPTION SETTING...
+render() {
+  local format=$1 plugin=$2 name=$3 outputs=$4 description=$5
+  shift 5
+  local file="$demo/$name.$format.wav" args=()
+  for setting in "$@"; do args+=(--set "$setting"); done
+  echo "-- $file: $description"
+  "$host" process "$plugin" --in "$demo/input.wav" --out "$file" --outputs "$outputs" --levels \
+    "${args[@]}"
+}
+
+for format in vst3 vst2; do
+  case $format in
+    vst3) plugin="$out/VANTOnogpu.vst3" ;;
+    vst2) plugin="$out/VANTOnogpu-vst2.so" ;;
+  esac
+  echo
+  echo "== Through $plugin"
+  if [ ! -e "$plugin" ]; then echo "   (not built)"; continue; fi
+  render $format "$plugin" solo-lmf 2 "\"LMF Solo\" On: only the 400 Hz tone is left" \
+    "LMF Solo=On"
+  render $format "$plugin" monitor-mid 2 "\"Monitor Mode\" \"Mid/Sum\": both outputs alike, the side-only 4500 Hz tone gone" \
+    "Monitor Mode=Mid/Sum"
+  render $format "$plugin" multichannel 10 "\"Processing Mode\" \"MultiChannel\", band k to outputs 2k-1 and 2k" \
+    "Processing Mode=MultiChannel" "CH Route 2=1: 3-4" "CH Route 3=2: 5-6" "CH Route 4=3: 7-8" \
+    "CH Route 5=4: 9-10"
+done

@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Checks both deliverables in Debian's Ardour 7, headless:
+#   1. Ardour's VST 3 and VST 2 scanners scan each one; the cache file they
+#      write must name "VANTOnogpu" by "Marlowtone" with its unique ID and
+#      channel counts;
+#   2. a session on the "None (Dummy)" backend gets the plug-in on a track,
+#      sets a parameter, rolls and is saved;
+#   3. a second run reloads the session, finds the parameter restored from the
+#      plug-in's state, and rolls again.
+# Usage: scripts/ardour-check.sh OUTDIR (the folder holding VANTOnogpu.vst3 and
+# VANTOnogpu-vst2.so). Exits non-zero when any check fails.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 OUTDIR" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+outdir=$(cd "$1" && pwd)
+vst3_bundle="$outdir/VANTOnogpu.vst3"
+vst2_library="$outdir/VANTOnogpu-vst2.so"
+for f in "$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library"; do
+  if [ ! -f "$f" ]; then
+    echo "ardour-check: $f is missing" >&2
+    exit 1
+  fi
+done
+
+ardour_lib=/usr/lib/ardour7
+if [ ! -x "$ardour_lib/ardour-vst3-scanner" ] || [ ! -x "$ardour_lib/ardour-vst-scanner" ] ||
+   ! command -v ardour7-lua >/dev/null; then
+  WITH_ARDOUR=1 bash "$root/scripts/install-deps.sh"
+fi
+
+# Everything Ardour and the plug-in write goes to a scratch folder: a fresh
+# scan cache, configuration, plug-in data folder and the sessions.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+export VST3_PATH="$work/vst3" LXVST_PATH="$work/vst2"
+mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$VST3_PATH" "$LXVST_PATH"
+# Copies keep Ardour away from the build's other files and leave the build's
+# time stamps alone. The scan cache is stamped in whole seconds, so a library
+# written in the second of the scan would count as stale: backdate it.
+cp -a "$vst3_bundle" "$VST3_PATH/"
+cp -a "$vst2_library" "$LXVST_PATH/"
+find "$work" -name '*.so' -exec touch -d '-1 min' {} +
+
+failures=0
+pass() { echo "  ok   $*"; }
+fail() {
+  echo "  FAIL $*"
+  failures=$((failures + 1))
+}
+
+# expect_attribute FILE NAME VALUE: the cache file carries NAME="VALUE".
+expect_attribute() {
+  if grep -q " $2=\"$3\"" "$1"; then pass "$2=\"$3\""; else fail "$2 is not \"$3\" in $1"; fi
+}
+
+# scan LABEL SCANNER TARGET CACHE-GLOB: runs the scanner and prints the cache file.
+scan() {
+  local label=$1 scanner=$2 target=$3 glob=$4 log="$work/scan-$1.log"
+  if ! LD_LIBRARY_PATH="$ardour_lib" timeout 120 "$ardour_lib/$scanner" -f "$target" >"$log" 2>&1; then
+    fail "$scanner exited with an error on $target"
+    sed 's/^/       /' "$log" >&2
+  fi
+  local caches=("$XDG_CACHE_HOME"/ardour7/vst/$glob)
+  if [ ${#caches[@]} -ne 1 ] || [ ! -f "${caches[0]}" ]; then
+    fail "$scanner wrote no cache file for $target"
+    sed 's/^/       /' "$log" >&2
+    return 1
+  fi
+  pass "$scanner wrote ${caches[0]##*/}"
+  scan_cache=${caches[0]}
+}
+
+# run_lua LABEL SCRIPT: runs a script in ardour7-lua; a Lua error, a hang or an
+# error line from Ardour fails the check.
+run_lua() {
+  local label=$1 script=$2 log="$work/lua-$1.log" status=0
+  timeout 180 ardour7-lua "$script" >"$log" 2>&1 || status=$?
+  grep '^  ok ' "$log" || true
+  if [ $status -ne 0 ]; then
+    fail "ardour7-lua $label exited with status $status"
+    grep -v '^  ok ' "$log" | sed 's/^/       /' >&2
+  elif grep -q '^\[ERROR\]' "$log"; then
+    fail "Ardour reported errors in $label:"
+    grep '^\[ERROR\]' "$log" | sed 's/^/       /' >&2
+  fi
+}
+
+# session_scripts TYPE SESSION: writes the two Lua scripts for a plug-in type.
+session_scripts() {
+  local type=$1 session=$2
+  local common="
+local function check(ok, what)
+  if not ok then error('FAILED: ' .. what) end
+  print('  ok   ' .. what)
+end
+local function param_index(plug, label)
+  for i = 0, plug:parameter_count() - 1 do
+    if plug:parameter_label(i) == label then return i end
+  end
+  return nil
+end
+local function roll(seconds)
+  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(math.floor(seconds * 1000000))
+  local rolling, position = Session:transport_rolling(), Session:transport_sample()
+  Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(300000)
+  return rolling, position
+end
+AudioEngine:set_backend('None (Dummy)', '', '')
+"
+  cat >"$work/create-$type.lua" <<LUA
+$common
+check(create_session('$session', 'check', 48000) ~= nil, 'session created on the None (Dummy) backend')
+local tracks = Session:new_audio_track(2, 2, nil, 1, 'T', ARDOUR.PresentationInfo.max_order,
+                                       ARDOUR.TrackMode.Normal, true, false)
+check(tracks:size() == 1, 'stereo track added')
+local p = ARDOUR.LuaAPI.new_plugin(Session, 'VANTOnogpu', ARDOUR.PluginType.$type, '')
+check(not p:isnil(), 'VANTOnogpu ($type) instantiated from the scan cache')
+check(tracks:front():add_processor_by_index(p, 0, nil, true) == 0, 'plug-in inserted on the track')
+local plug = p:to_insert():plugin(0)
+check(plug:name() == 'VANTOnogpu' and plug:maker() == 'Marlowtone', 'it reports VANTOnogpu by Marlowtone')
+local solo = param_index(plug, 'LMF Solo')
+check(solo ~= nil and param_index(plug, 'Processing Mode') ~= nil, 'parameters "LMF Solo" and "Processing Mode" listed')
+check(ARDOUR.LuaAPI.set_processor_param(p, solo, 1), '"LMF Solo" set to On')
+local rolling, position = roll(1.5)
+check(rolling and position > 0, 'transport rolled through the plug-in to sample ' .. position)
+check(p:active(), 'plug-in still active after rolling')
+check(Session:save_state('', false, false, false, false, false) == 0, 'session saved')
+close_session()
+LUA
+  cat >"$work/reload-$type.lua" <<LUA
+$common
+check(load_session('$session', 'check') ~= nil, 'saved session reloaded')
+local track = Session:route_by_name('T')
+check(not track:isnil(), 'track found')
+local p = track:nth_plugin(0)
+check(not p:isnil() and p:display_name() == 'VANTOnogpu', 'VANTOnogpu ($type) back on the track')
+local plug = p:to_insert():plugin(0)
+local value = ARDOUR.LuaAPI.get_processor_param(p, param_index(plug, 'LMF Solo'), true)
+check(value == 1, 'state restored: "LMF Solo" is On')
+local rolling, position = roll(1.0)
+check(rolling and position > 0, 'reloaded session rolled to sample ' .. position)
+close_session()
+LUA
+}
+
+echo "== Ardour: scanning"
+echo "-- VST 3: $VST3_PATH/VANTOnogpu.vst3"
+if scan vst3 ardour-vst3-scanner "$VST3_PATH/VANTOnogpu.vst3" '*.v3i'; then
+  expect_attribute "$scan_cache" name VANTOnogpu
+  expect_attribute "$scan_cache" vendor Marlowtone
+  expect_attribute "$scan_cache" uid 0DE7AEF2DE004E4F4D5457514D543734 # ends in "MTWQ" "MT74"
+  expect_attribute "$scan_cache" n_inputs 2     # stereo main input
+  expect_attribute "$scan_cache" n_aux_inputs 2 # stereo side chain
+  expect_attribute "$scan_cache" n_outputs 2    # stereo main output
+  expect_attribute "$scan_cache" n_aux_outputs 8 # four more stereo outputs
+fi
+echo "-- VST 2.4: $LXVST_PATH/VANTOnogpu-vst2.so"
+if scan vst2 ardour-vst-scanner "$LXVST_PATH/VANTOnogpu-vst2.so" '*.v2i'; then
+  expect_attribute "$scan_cache" name VANTOnogpu
+  expect_attribute "$scan_cache" creator Marlowtone
+  expect_attribute "$scan_cache" id 1297364788 # "MT74"
+  expect_attribute "$scan_cache" n_inputs 4
+  expect_attribute "$scan_cache" n_outputs 10
+  expect_attribute "$scan_cache" can_process_replace 1
+fi
+
+for type in VST3 LXVST; do
+  echo "== Ardour: session with the $type plug-in"
+  session="$work/session-$type"
+  session_scripts "$type" "$session"
+  run_lua "create-$type" "$work/create-$type.lua"
+  run_lua "reload-$type" "$work/reload-$type.lua"
+done
+
+echo "== Ardour: the plug-in's data folder"
+for sub in VST3 VST2; do
+  if [ -d "$XDG_DATA_HOME/VANTOnogpu/$sub" ]; then
+    pass "preset folder VANTOnogpu/$sub created under XDG_DATA_HOME"
+  else
+    fail "no preset folder VANTOnogpu/$sub under XDG_DATA_HOME"
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "== Ardour check FAILED: $failures problem(s)"
+  exit 1
+fi
+echo "== Ardour check passed"

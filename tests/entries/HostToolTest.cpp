@@ -1,0 +1,144 @@
+// The command-line host's own pieces that the deliverable tests rely on: the
+// level meter that judges the output, the reading of settings and the
+// memory stream that carries the VST 3 state.
+
+#include "tools/host/CommandLine.h"
+#include "tools/host/LevelMeter.h"
+#include "tools/host/ParameterAssignment.h"
+#include "tools/host/TestSignal.h"
+#include "tools/host/Vst3MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+TEST(LevelMeter, ReadsEachToneOfAMixtureAtItsOwnLevel) {
+  struct Tone {
+    double hz, amplitude;
+  };
+  const std::vector<Tone> tones = {{80.0, 0.5}, {400.0, 0.01}, {4500.0, 0.001}, {14000.0, 0.2}};
+  AudioBuffer mix(kRate, 1, 12000);
+  for (size_t n = 0; n < mix.NFrames(); ++n)
+    for (const Tone& t : tones)
+      mix.channels[0][n] += static_cast<float>(
+          t.amplitude *
+          std::sin(2.0 * std::numbers::pi * t.hz * static_cast<double>(n) / kRate + 0.3));
+  for (const Tone& t : tones)
+    EXPECT_NEAR(AmplitudeToDb(ToneAmplitude(mix.channels[0], kRate, t.hz, 0, mix.NFrames())),
+                AmplitudeToDb(t.amplitude), 0.1)
+        << t.hz << " Hz";
+  // A frequency that is not in the mixture reads far below the quietest tone.
+  EXPECT_LT(AmplitudeToDb(ToneAmplitude(mix.channels[0], kRate, 1300.0, 0, mix.NFrames())), -90.0);
+}
+
+TEST(LevelMeter, MeasuresRmsAndPeakFromTheSkipOn) {
+  AudioBuffer audio(kRate, 1, 48000);
+  audio.channels[0][100] = 1.0f; // before the skip: not counted
+  for (size_t n = 24000; n < 48000; ++n) audio.channels[0][n] = (n % 2) ? 0.25f : -0.25f;
+  const ChannelLevels levels = MeasureLevels(audio, {}, 0.25).front();
+  EXPECT_NEAR(levels.peakDb, AmplitudeToDb(0.25), 1e-9);
+  EXPECT_NEAR(levels.rmsDb, AmplitudeToDb(0.25 * std::sqrt(24000.0 / 36000.0)), 1e-6);
+}
+
+TEST(TestSignalTones, FourthToneIsOnlyInTheSide) {
+  const AudioBuffer signal = TestSignal::Generate(kRate, 2.0);
+  AudioBuffer mid(kRate, 2, signal.NFrames());
+  for (size_t n = 0; n < signal.NFrames(); ++n) {
+    mid.channels[0][n] = 0.5f * (signal.channels[0][n] + signal.channels[1][n]);
+    mid.channels[1][n] = 0.5f * (signal.channels[0][n] - signal.channels[1][n]);
+  }
+  std::vector<double> hz(TestSignal::kToneHz.begin(), TestSignal::kToneHz.end());
+  const std::vector<ChannelLevels> levels = MeasureLevels(mid, hz, 0.0);
+  for (size_t k = 0; k < hz.size(); ++k) {
+    bool sideOnly = static_cast<int>(k) == TestSignal::kSideOnlyTone;
+    EXPECT_NEAR(levels[sideOnly ? 1 : 0].toneDb[k], -20.0, 0.5) << hz[k] << " Hz";
+    EXPECT_LT(levels[sideOnly ? 0 : 1].toneDb[k], -50.0) << hz[k] << " Hz";
+  }
+}
+
+TEST(ParameterSettings, ValuesAreClassifiedAsTextNumberOrNormalised) {
+  using Kind = ParameterValue::Kind;
+  struct Case {
+    const char* text;
+    Kind kind;
+    double number;
+  };
+  for (const Case& c : {Case{"On", Kind::Text, 0.0}, Case{"24 dB/Oct", Kind::Text, 0.0},
+                        Case{"0: 1-2", Kind::Text, 0.0}, Case{"-6.5", Kind::Number, -6.5},
+                        Case{"22000", Kind::Number, 22000.0}, Case{"@0.25", Kind::Normalized, 0.25},
+                        Case{" 5", Kind::Text, 0.0}}) {
+    ParameterValue v = ParseParameterValue(c.text);
+    EXPECT_EQ(v.kind, c.kind) << c.text;
+    EXPECT_EQ(v.text, c.text);
+    if (c.kind != Kind::Text) {
+      EXPECT_EQ(v.number, c.number) << c.text;
+    }
+  }
+  EXPECT_THROW(ParseParameterValue("@half"), HostError);
+}
+
+TEST(ParameterSettings, NamesMatchWithoutCaseAndIndicesWithinTheList) {
+  const std::vector<HostedParameter> params = {
+      {0, "GUI Scale", ""}, {1, "CH Route 1", ""}, {2, "12", ""}};
+  EXPECT_EQ(ResolveParameter(params, "ch route 1"), 1);
+  EXPECT_EQ(ResolveParameter(params, "0"), 0);
+  EXPECT_EQ(ResolveParameter(params, "12"), 2); // a name wins over an index
+  EXPECT_THROW(ResolveParameter(params, "3"), HostError);
+  EXPECT_THROW(ResolveParameter(params, "CH Route"), HostError);
+
+  ParameterAssignment a = ParseAssignment("CH Route 1=1: 3-4");
+  EXPECT_EQ(a.target, "CH Route 1");
+  EXPECT_EQ(a.value.text, "1: 3-4");
+  for (const char* bad : {"Solo", "=On", "Solo="}) EXPECT_THROW(ParseAssignment(bad), HostError);
+}
+
+TEST(CommandLineParsing, ProcessTakesItsOptionsAndRefusesMismatches) {
+  CommandLine line = ParseCommandLine({"process", "p.vst3", "--in", "a.wav", "--out", "b.wav",
+                                       "--outputs", "10", "--set", "LF Solo=On", "--levels"});
+  EXPECT_EQ(line.command, CommandLine::Command::Process);
+  EXPECT_EQ(line.plugin, "p.vst3");
+  EXPECT_EQ(line.outputs, 10);
+  ASSERT_EQ(line.settings.size(), 1u);
+  EXPECT_EQ(line.settings[0].target, "LF Solo");
+  EXPECT_TRUE(line.printLevels);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"process"},                           // no plug-in
+      {"process", "p.so", "--out", "b.wav"}, // output without input
+      {"process", "p.so", "--outputs", "0"}, // no outputs
+      {"process", "p.so", "--block"},        // option without value
+      {"params", "p.so", "--in", "a.wav"},   // params takes no audio
+      {"generate"},                          // no file
+      {"render", "p.so"},                    // unknown command
+  };
+  for (const auto& args : bad) EXPECT_THROW(ParseCommandLine(args), UsageError) << args[0];
+}
+
+TEST(Vst3MemoryStreamTest, ReadsWhatWasWrittenAndStopsAtTheEnd) {
+  Vst3MemoryStream stream;
+  char text[] = "abcdef";
+  int32_t count = 0;
+  ASSERT_EQ(stream.write(text, 6, &count), vst3::kResultOk);
+  EXPECT_EQ(count, 6);
+  int64_t pos = -1;
+  ASSERT_EQ(stream.seek(-4, vst3::IBStream::kIBSeekEnd, &pos), vst3::kResultOk);
+  EXPECT_EQ(pos, 2);
+  char read[8] = {};
+  ASSERT_EQ(stream.read(read, 8, &count), vst3::kResultOk);
+  EXPECT_EQ(count, 4);
+  EXPECT_STREQ(read, "cdef");
+  EXPECT_EQ(stream.read(read, 1, &count), vst3::kResultOk);
+  EXPECT_EQ(count, 0);
+  EXPECT_NE(stream.seek(-1, vst3::IBStream::kIBSeekSet, nullptr), vst3::kResultOk);
+  // Writing past the end after a seek grows the stream.
+  ASSERT_EQ(stream.seek(8, vst3::IBStream::kIBSeekSet, nullptr), vst3::kResultOk);
+  ASSERT_EQ(stream.write(text, 1, &count), vst3::kResultOk);
+  EXPECT_EQ(stream.Bytes().size(), 9u);
+}
+
+} // namespace

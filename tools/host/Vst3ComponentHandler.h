@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/vst3/Vst3Controller.h"
+
+#include <atomic>
+
+// Receives the edits and restart requests that the plug-in's edit controller
+// reports. A command-line run has no automation to record, so the handler only
+// counts them. Owned by the host like the host application.
+class Vst3ComponentHandler final : public vst3::IComponentHandler {
+public:
+  vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
+  uint32_t addRef() override { return ++refCount; }
+  uint32_t release() override { return --refCount; }
+
+  vst3::tresult beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
+  vst3::tresult performEdit(vst3::ParamID, vst3::ParamValue) override;
+  vst3::tresult endEdit(vst3::ParamID) override { return vst3::kResultOk; }
+  vst3::tresult restartComponent(int32_t flags) override;
+
+  int EditCount() const { return edits; }
+  int32_t RestartFlags() const { return restartFlags; }
+
+private:
+  std::atomic<uint32_t> refCount{1};
+  std::atomic<int> edits{0};
+  std::atomic<int32_t> restartFlags{0};
+};

@@ -1,0 +1,96 @@
+// vanto-host: loads a VST 3 or VST 2.4 plug-in through its binary entry, the
+// way a DAW does, and processes sound files through it. See UsageText.
+
+#include "tools/host/CommandLine.h"
+#include "tools/host/LevelMeter.h"
+#include "tools/host/OpenPlugin.h"
+#include "tools/host/Render.h"
+#include "tools/host/StateFile.h"
+#include "tools/host/TestSignal.h"
+#include "tools/host/WavIO.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr double kLevelSkipSeconds = 0.25;
+
+void PrintLevels(const AudioBuffer& audio) {
+  std::vector<double> tones(TestSignal::kToneHz.begin(), TestSignal::kToneHz.end());
+  std::vector<ChannelLevels> levels = MeasureLevels(audio, tones, kLevelSkipSeconds);
+  for (size_t c = 0; c < levels.size(); ++c)
+    std::printf("    %s\n", FormatLevels(levels[c], static_cast<int>(c) + 1, tones).c_str());
+}
+
+void RunProcess(const CommandLine& line) {
+  std::unique_ptr<PluginHost> host = OpenPlugin(line.plugin);
+  if (!line.loadState.empty()) host->RestoreState(ReadStateFile(line.loadState));
+  ApplyAssignments(*host, line.settings);
+
+  if (!line.input.empty()) {
+    AudioBuffer main = ReadAudioFile(line.input);
+    std::optional<AudioBuffer> sideChain;
+    if (!line.sideChain.empty()) sideChain = ReadAudioFile(line.sideChain);
+    AudioBuffer out =
+        Render(*host, main, sideChain ? &*sideChain : nullptr, line.outputs, line.blockSize);
+    if (!line.output.empty()) WriteWavFile(line.output, out);
+    if (line.printLevels) PrintLevels(out);
+  } else {
+    // No audio: set up the default layout so queued changes can reach the
+    // processor before the state is saved.
+    host->Prepare(ChooseLayout(line.outputs == 1 ? 1 : 2, 0, line.outputs), 48000.0,
+                  line.blockSize);
+  }
+  if (!line.saveState.empty()) WriteStateFile(line.saveState, host->SaveState());
+}
+
+void RunParams(const CommandLine& line) {
+  std::unique_ptr<PluginHost> host = OpenPlugin(line.plugin);
+  ApplyAssignments(*host, line.settings);
+  PluginDescription d = host->Describe();
+  std::printf("%s %s by %s (%s)\n", d.name.c_str(), d.version.c_str(), d.vendor.c_str(),
+              d.format.c_str());
+  for (const HostedParameter& p : host->Parameters())
+    std::printf("%3d  %-26s %s\n", p.index, p.name.c_str(),
+                host->ParameterDisplay(p.index).c_str());
+}
+
+void RunLevels(const CommandLine& line) {
+  for (const std::string& file : line.files) {
+    std::printf("%s\n", file.c_str());
+    PrintLevels(ReadAudioFile(file));
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  try {
+    CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.command) {
+    case CommandLine::Command::Help:
+      std::fputs(UsageText(), stdout);
+      return argc > 1 ? 0 : 2;
+    case CommandLine::Command::Process:
+      RunProcess(line);
+      break;
+    case CommandLine::Command::Params:
+      RunParams(line);
+      break;
+    case CommandLine::Command::Generate:
+      WriteWavFile(line.generateTo, TestSignal::Generate(line.sampleRate, line.seconds, line.seed));
+      break;
+    case CommandLine::Command::Levels:
+      RunLevels(line);
+      break;
+    }
+    return 0;
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "vanto-host: %s\n\n%s", e.what(), UsageText());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vanto-host: %s\n", e.what());
+    return 1;
+  }
+}
