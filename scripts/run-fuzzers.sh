@@ -14,9 +14,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTO_FUZZ_BUILD:-$root/build-fuzz}
 jobs=$(nproc)
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DVANTO_FUZZ=ON -DVANTO_TESTS=OFF -DVANTO_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 
 targets=()
 for source in "$root"/fuzz/*.cpp; do targets+=("$(basename "$source" .cpp)"); done
