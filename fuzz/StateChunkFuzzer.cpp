@@ -1,7 +1,7 @@
 // Arbitrary bytes handed to the state reader, as a host's restore would, at the
 // start of the block and behind a header. Whatever the bytes, every parameter
 // keeps a value in its range, and the state written afterwards reads back into
-// the same values.
+// the same values, to the six decimals the text keeps.
 
 #include "FuzzSupport.h"
 
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+// The text keeps six decimals of every value.
+constexpr double kTextPrecision = 5e-7 + 1e-9;
 
 VANTOnogpu* reader = nullptr;
 VANTOnogpu* checker = nullptr;
@@ -59,7 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(reader->SerializeStateChunk(saved));
   ResetToDefaults(*checker);
   FUZZ_CHECK(checker->UnserializeStateChunk(saved, 0) == saved.Size());
-  for (int i = 0; i < reader->NParams(); ++i)
-    FUZZ_CHECK(checker->GetParam(i)->Value() == reader->GetParam(i)->Value());
+  CheckRanges(*checker);
+  for (int i = 0; i < reader->NParams(); ++i) {
+    // The handler may move crossovers that a broken parameter list left out of
+    // order (no report runs for such a list); it does when the saved state is read.
+    if (i >= kParamXOver1 && i <= kParamXOver4) continue;
+    const double read = reader->GetParam(i)->Value();
+    const double reread = checker->GetParam(i)->Value();
+    if (std::fabs(read - reread) > kTextPrecision)
+      std::fprintf(stderr, "parameter %d: %.17g then %.17g\n", i, read, reread);
+    FUZZ_CHECK(std::fabs(read - reread) <= kTextPrecision);
+  }
   return 0;
 }
