@@ -251,6 +251,22 @@ TEST_P(HostedDeliverable, RestoredStateReproducesTheOutput) {
   EXPECT_GT(MaxDifferenceAfter(RenderWith({}, Signal(), 2), expected, kSkipSeconds), 1e-2);
 }
 
+TEST_P(HostedDeliverable, StateSavedBeforeAnyAudioKeepsTheSettings) {
+  // Settings made through the interface and saved before any block is
+  // processed must be in the state.
+  std::unique_ptr<PluginHost> original = Load({"HF Solo=On", "Monitor Mode=Side/Diff"});
+  original->Prepare(ChooseLayout(2, 0, 2), kRate, 256);
+  const std::vector<uint8_t> state = original->SaveState();
+  original.reset();
+
+  std::unique_ptr<PluginHost> restored = Load();
+  restored->RestoreState(state);
+  const std::vector<HostedParameter> params = restored->Parameters();
+  EXPECT_EQ(restored->ParameterDisplay(ResolveParameter(params, "HF Solo")), "On");
+  EXPECT_EQ(restored->ParameterDisplay(ResolveParameter(params, "Monitor Mode")).substr(0, 7),
+            "Side/Di");
+}
+
 TEST_P(HostedDeliverable, BlockSizeDoesNotChangeTheOutput) {
   const std::vector<std::string> settings = {"Processing Mode=MultiChannel", "CH Route 3=1: 3-4",
                                              "XOver1 Freq.=150"};

@@ -44,6 +44,11 @@ Vst3Host::~Vst3Host() {
   Release();
 }
 
+Vst3HostApplication& Vst3Host::HostContext() {
+  static Vst3HostApplication* const context = new Vst3HostApplication("vanto-host");
+  return *context;
+}
+
 void Vst3Host::LoadFactory() {
   auto entry = reinterpret_cast<bool (*)(void*)>(library->Symbol("ModuleEntry"));
   auto exit = reinterpret_cast<bool (*)()>(library->Symbol("ModuleExit"));
@@ -60,7 +65,7 @@ void Vst3Host::LoadFactory() {
 
 void Vst3Host::CreateComponent() {
   if (auto* factory3 = QueryInterface<IPluginFactory3>(factory)) {
-    factory3->setHostContext(&hostContext);
+    factory3->setHostContext(&HostContext());
     factory3->release();
   }
   PFactoryInfo factoryInfo{};
@@ -92,7 +97,7 @@ void Vst3Host::CreateComponent() {
               object != nullptr,
           "the factory did not create the component");
   component = static_cast<IComponent*>(object);
-  Require(component->initialize(&hostContext) == kResultOk, "initialize failed");
+  Require(component->initialize(&HostContext()) == kResultOk, "initialize failed");
   componentInitialized = true;
   processor = QueryInterface<IAudioProcessor>(component);
   Require(processor != nullptr, "the component has no audio processor");
@@ -108,7 +113,7 @@ void Vst3Host::FindController() {
         object != nullptr) {
       controller = static_cast<IEditController*>(object);
       separateController = true;
-      Require(controller->initialize(&hostContext) == kResultOk, "controller initialize failed");
+      Require(controller->initialize(&HostContext()) == kResultOk, "controller initialize failed");
       componentPoint = QueryInterface<IConnectionPoint>(component);
       controllerPoint = QueryInterface<IConnectionPoint>(controller);
       if (componentPoint != nullptr && controllerPoint != nullptr) {

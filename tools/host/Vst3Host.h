@@ -52,10 +52,13 @@ private:
   void Stop();
   void Release();
   const vst3::ParameterInfo& Info(int index) const;
+  // The host application of the process. Factories are shared by every
+  // instance of a module and keep the context they were given, so it lives as
+  // long as the process, like a DAW's.
+  static Vst3HostApplication& HostContext();
 
   std::unique_ptr<SharedLibrary> library;
   bool (*moduleExit)() = nullptr;
-  Vst3HostApplication hostContext{"vanto-host"};
   Vst3ComponentHandler handler;
   vst3::IPluginFactory* factory = nullptr;
   vst3::IComponent* component = nullptr;
