@@ -16,7 +16,8 @@ void ByteBlock::Resize(int newSize) {
 
 int ByteBlock::PutBytes(const void* data, int size) {
   if (size <= 0 || data == nullptr) return Size();
-  if (static_cast<int64_t>(bytes.size()) + size > std::numeric_limits<int32_t>::max()) return Size();
+  if (static_cast<int64_t>(bytes.size()) + size > std::numeric_limits<int32_t>::max())
+    return Size();
   Reserve(bytes.size() + static_cast<size_t>(size));
   const uint8_t* src = static_cast<const uint8_t*>(data);
   bytes.insert(bytes.end(), src, src + size);

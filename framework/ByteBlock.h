@@ -42,7 +42,9 @@ public:
 
   // Overwrites size bytes at pos when they lie inside the block; returns false otherwise.
   bool SetBytes(int pos, const void* data, int size);
-  template <typename T> bool Set(int pos, const T& value) { return SetBytes(pos, &value, sizeof(T)); }
+  template <typename T> bool Set(int pos, const T& value) {
+    return SetBytes(pos, &value, sizeof(T));
+  }
 
   bool operator==(const ByteBlock& other) const { return bytes == other.bytes; }
 

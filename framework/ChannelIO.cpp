@@ -20,7 +20,8 @@ static bool ParseBusList(const std::string& side, std::vector<int>& out) {
   size_t start = 0;
   while (start <= side.size()) {
     size_t dot = side.find('.', start);
-    std::string part = side.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        side.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit))
       return false;
     out.push_back(std::stoi(part));

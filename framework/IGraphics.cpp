@@ -31,7 +31,9 @@ void IGraphics::ForControlWithParam(int paramIdx, const std::function<void(ICont
     if (control->GetParamIdx() == paramIdx) func(*control);
 }
 
-void IGraphics::RemoveAllControls() { controls.clear(); }
+void IGraphics::RemoveAllControls() {
+  controls.clear();
+}
 
 void IGraphics::Resize(int newWidth, int newHeight, float newScale) {
   newWidth = std::clamp(newWidth, minWidth, maxWidth);
