@@ -40,8 +40,11 @@ TEST(PresetBuilders, NamedValuesOverrideDefaults) {
   PresetRecord record;
   // An element set to exactly the marker is indistinguishable from unset.
   FillPresetFromValues(plugin, record, "Named",
-                       {{StateTestPlugin::kMode, 2}, {StateTestPlugin::kGain, unsetPresetValue},
-                        {StateTestPlugin::kFreq, 880.5}, {99, 1}, {-1, 1}});
+                       {{StateTestPlugin::kMode, 2},
+                        {StateTestPlugin::kGain, unsetPresetValue},
+                        {StateTestPlugin::kFreq, 880.5},
+                        {99, 1},
+                        {-1, 1}});
   EXPECT_EQ(ValuesIn(record), (std::vector<double>{0.0, 2.0, 0.0, 880.5}));
   EXPECT_NE(std::string(reinterpret_cast<const char*>(record.chunk.GetData()),
                         static_cast<size_t>(record.chunk.Size()))
