@@ -1,7 +1,7 @@
 #include "tools/host/Vst3Host.h"
 
+#include "framework/vst3/Vst3Strings.h"
 #include "tools/host/HostError.h"
-#include "tools/host/Utf16Text.h"
 #include "tools/host/Vst3MemoryStream.h"
 
 #include <cmath>
@@ -179,14 +179,14 @@ const ParameterInfo& Vst3Host::Info(int index) const {
 std::vector<HostedParameter> Vst3Host::Parameters() {
   std::vector<HostedParameter> list;
   for (size_t i = 0; i < parameters.size(); ++i)
-    list.push_back({static_cast<int>(i), FromUtf16(parameters[i].title, 128),
-                    FromUtf16(parameters[i].units, 128)});
+    list.push_back({static_cast<int>(i), vst3::Utf16ToUtf8(parameters[i].title, 128),
+                    vst3::Utf16ToUtf8(parameters[i].units, 128)});
   return list;
 }
 
 void Vst3Host::SetParameter(int index, const ParameterValue& value) {
   const ParameterInfo& info = Info(index);
-  const std::string name = "\"" + FromUtf16(info.title, 128) + "\"";
+  const std::string name = "\"" + vst3::Utf16ToUtf8(info.title, 128) + "\"";
   ParamValue normalized = 0.0;
   switch (value.kind) {
   case ParameterValue::Kind::Normalized:
@@ -197,7 +197,7 @@ void Vst3Host::SetParameter(int index, const ParameterValue& value) {
     break;
   case ParameterValue::Kind::Text: {
     String128 text{};
-    ToUtf16(value.text, text, 128);
+    vst3::Utf8ToUtf16(value.text.c_str(), text, 128);
     if (controller->getParamValueByString(info.id, text, normalized) != kResultOk)
       throw HostError(name + " does not take the text \"" + value.text + "\"");
     // A stepped parameter must show exactly the text it was given; anything
@@ -205,7 +205,7 @@ void Vst3Host::SetParameter(int index, const ParameterValue& value) {
     if (info.stepCount > 0) {
       String128 shown{};
       controller->getParamStringByValue(info.id, normalized, shown);
-      if (FromUtf16(shown, 128) != value.text)
+      if (vst3::Utf16ToUtf8(shown, 128) != value.text)
         throw HostError(name + " has no choice \"" + value.text + "\"");
     }
     break;
@@ -222,8 +222,8 @@ std::string Vst3Host::ParameterDisplay(int index) {
   const ParameterInfo& info = Info(index);
   String128 shown{};
   controller->getParamStringByValue(info.id, controller->getParamNormalized(info.id), shown);
-  std::string text = FromUtf16(shown, 128);
-  std::string unit = FromUtf16(info.units, 128);
+  std::string text = vst3::Utf16ToUtf8(shown, 128);
+  std::string unit = vst3::Utf16ToUtf8(info.units, 128);
   return unit.empty() ? text : text + " " + unit;
 }
 

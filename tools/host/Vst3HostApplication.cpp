@@ -1,6 +1,6 @@
 #include "tools/host/Vst3HostApplication.h"
 
-#include "tools/host/Utf16Text.h"
+#include "framework/vst3/Vst3Strings.h"
 #include "tools/host/Vst3QueryAnswer.h"
 
 vst3::tresult Vst3HostApplication::queryInterface(const vst3::TUID iid, void** obj) {
@@ -9,7 +9,7 @@ vst3::tresult Vst3HostApplication::queryInterface(const vst3::TUID iid, void** o
 
 vst3::tresult Vst3HostApplication::getName(vst3::String128 name) {
   if (name == nullptr) return vst3::kInvalidArgument;
-  ToUtf16(hostName, name, 128);
+  vst3::Utf8ToUtf16(hostName.c_str(), name, 128);
   return vst3::kResultOk;
 }
 
