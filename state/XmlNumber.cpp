@@ -1,20 +1,9 @@
 #include "state/XmlNumber.h"
 
+#include "framework/DecimalText.h"
+
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
-
-namespace {
-
-// A process-wide "C" locale object for strtod_l; created once, never freed.
-locale_t CLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
-} // namespace
 
 std::string FormatXmlValue(double value) {
   // Large enough for the widest double in fixed notation with six decimals.
@@ -26,10 +15,8 @@ std::string FormatXmlValue(double value) {
 
 bool ParseXmlValue(const char* text, double& value) {
   if (text == nullptr) return false;
-  const locale_t locale = CLocale();
-  if (locale == static_cast<locale_t>(nullptr)) return false;
   char* end = nullptr;
-  const double parsed = strtod_l(text, &end, locale);
+  const double parsed = ReadDecimalText(text, &end);
   if (end == text || std::isnan(parsed)) return false;
   value = parsed;
   return true;
