@@ -1,5 +1,6 @@
 #include "core/IParam.h"
 #include "core/ParseKiloNumber.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -488,17 +489,8 @@ TEST(IParamTest, ParseKiloNumber) {
 // Hosts may switch the process to a locale with a decimal comma; display and
 // parsing keep the '.' that hosts and presets exchange.
 TEST(IParamTest, DecimalPointIgnoresProcessLocale) {
-  const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                "nl_NL.UTF-8"};
-  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  const char* found = nullptr;
-  for (const char* name : commaLocales) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-      found = name;
-      break;
-    }
-  }
-  if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  CommaLocale comma;
+  if (!comma.Available()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
 
   IParam dim;
   DefineDimVal(dim);
@@ -507,11 +499,10 @@ TEST(IParamTest, DecimalPointIgnoresProcessLocale) {
   const double kilo = ParseKiloNumber("1.5k");
   std::string json;
   dim.WriteParamJson(json, 21);
-  std::setlocale(LC_NUMERIC, previous.c_str());
 
-  EXPECT_EQ(shown, "-18.5") << found;
-  EXPECT_EQ(parsed, -12.5) << found;
-  EXPECT_EQ(kilo, 1500.0) << found;
+  EXPECT_EQ(shown, "-18.5") << "with a decimal comma";
+  EXPECT_EQ(parsed, -12.5) << "with a decimal comma";
+  EXPECT_EQ(kilo, 1500.0) << "with a decimal comma";
   EXPECT_NE(json.find("\"min\":-60.000000"), std::string::npos) << json;
 }
 

@@ -1,6 +1,6 @@
 #include "state/IXMLParameters.h"
 
-#include "state/CommaLocale.h"
+#include "support/CommaLocale.h"
 #include "state/StateTestPlugin.h"
 
 #include <gtest/gtest.h>
