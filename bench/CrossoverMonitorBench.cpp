@@ -56,6 +56,31 @@ void BM_BiquadFloor(benchmark::State& state) {
   }
 }
 
+// The stereo split alone, both banks at once as the processor runs it, on the
+// floor's input. Its difference to BM_ProcessorStereo is what the processor's
+// per-sample steps around the split (smoothers, glides, matrix, dim, volume,
+// outputs) cost.
+void BM_SplitPair(benchmark::State& state) {
+  const int order = static_cast<int>(state.range(0));
+  auto banks = std::make_unique<CrossoverBank[]>(2);
+  for (int c = 0; c < 2; ++c) {
+    ResetCrossoverBank(banks[c]);
+    DesignCrossoverBank(banks[c], 200, 700, 2500, 8000, order, kRate);
+  }
+  const std::vector<double> in[2] = {Noise(1), Noise(2)};
+  std::vector<double> out[2] = {std::vector<double>(kFrames), std::vector<double>(kFrames)};
+  for (auto _ : state) {
+    for (int n = 0; n < kFrames; ++n) {
+      SplitBandsPair(banks[0], in[0][n], banks[1], in[1][n], order);
+      out[0][n] = banks[0].bandOut[2];
+      out[1][n] = banks[1].bandOut[2];
+    }
+    benchmark::DoNotOptimize(out[0].data());
+    benchmark::DoNotOptimize(out[1].data());
+    benchmark::ClobberMemory();
+  }
+}
+
 struct ProcessorFixture {
   MonitorSettings settings;
   MonitorProcessorState state;
@@ -105,6 +130,7 @@ double Fastest(const std::vector<double>& v) {
 
 // The argument is the filter order: 0 = 24 dB/Oct, 1 = 48 dB/Oct.
 BENCHMARK(BM_BiquadFloor)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_SplitPair)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ProcessorStereo)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ProcessorGliding)->Arg(0)->Arg(1)->ComputeStatistics("min", Fastest);
 

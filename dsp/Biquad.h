@@ -4,8 +4,11 @@
 
 // One second-order recursive filter section in double precision: its history,
 // its designed coefficients and the filter type of its last design. A plain
-// value record; sections live inside the crossover cascades.
-struct BiquadSection {
+// value record; sections live inside the crossover cascades. Each starts on a
+// 16-byte boundary, so that the two-double moves with which the compiler
+// copies the coefficients never straddle a cache line: a crossover glide
+// rewrites thousands of them per sample, and that is bound by the stores.
+struct alignas(16) BiquadSection {
   double inPrev1 = 0.0;   // x[n-1], offset included
   double inPrev2 = 0.0;   // x[n-2]
   double inCurrent = 0.0; // x[n], offset included

@@ -15,14 +15,13 @@ int ActivePairs(int32_t order) {
   return order < 0 ? 1 : (order > 7 ? 8 : order + 1);
 }
 
-// Runs every lane's value through its own cascade, one section of all lanes at
-// a time. The lanes are independent, so placing their steps side by side lets
-// the processor overlap them instead of waiting out each recursion in turn.
-template <int Lanes>
-void RunLanes(BiquadCascade* const (&cascades)[Lanes], double (&y)[Lanes], int32_t order) {
-  const int sections = 2 * ActivePairs(order);
-  for (int s = 0; s < sections; ++s)
-    for (int i = 0; i < Lanes; ++i) y[i] = ProcessBiquadSection(cascades[i]->sections[s], y[i]);
+// RunCascade for sections that each take one plain tick per sample (see
+// SplitBandsPair): the same arithmetic without the per-section type dispatch.
+inline double RunCascadeTicks(BiquadCascade& cascade, double x, int pairs) {
+  BiquadSection* s = cascade.sections;
+  double y = x;
+  for (int k = 0; k < pairs; ++k) y = TickBiquad(s[2 * k + 1], TickBiquad(s[2 * k], y));
+  return y;
 }
 
 } // namespace
@@ -157,34 +156,38 @@ void SplitBandsPair(CrossoverBank& left, double xLeft, CrossoverBank& right, dou
   BiquadCascade* const r = right.cascades;
   left.filterOrder = order;
   right.filterOrder = order;
-  // The five-band split in four steps of independent cascades, left and right
-  // side by side: each cascade sees the same input as in SplitBands.
+  const int n = ActivePairs(order);
+  // The cascades of SplitBands, each on the same input (lo, hi and up are
+  // its branches), in four steps whose cascades do not depend on each other,
+  // left and right side by side: the processor overlaps each step's
+  // recursions instead of waiting out one chain at a time. Running whole
+  // cascades one after the other keeps each value in a register.
   // 1: low-pass and high-pass at f2.
-  double a[4] = {xLeft, xLeft, xRight, xRight};
-  RunLanes<4>({&l[3], &l[2], &r[3], &r[2]}, a, order);
+  const double lowPassL = RunCascadeTicks(l[3], xLeft, n);
+  const double highPassL = RunCascadeTicks(l[2], xLeft, n);
+  const double lowPassR = RunCascadeTicks(r[3], xRight, n);
+  const double highPassR = RunCascadeTicks(r[2], xRight, n);
   // 2: the f3 all-pass on the low branch, the f1 all-pass on the high branch.
-  double b[8] = {a[0], a[0], a[1], a[1], a[2], a[2], a[3], a[3]};
-  RunLanes<8>({&l[11], &l[10], &l[13], &l[12], &r[11], &r[10], &r[13], &r[12]}, b, order);
-  const double loL = b[0] + b[1], hiL = b[2] + b[3];
-  const double loR = b[4] + b[5], hiR = b[6] + b[7];
+  const double lowF3L = RunCascadeTicks(l[11], lowPassL, n) + RunCascadeTicks(l[10], lowPassL, n);
+  const double hiL = RunCascadeTicks(l[13], highPassL, n) + RunCascadeTicks(l[12], highPassL, n);
+  const double lowF3R = RunCascadeTicks(r[11], lowPassR, n) + RunCascadeTicks(r[10], lowPassR, n);
+  const double hiR = RunCascadeTicks(r[13], highPassR, n) + RunCascadeTicks(r[12], highPassR, n);
   // 3: the f4 all-pass on the low branch; low-pass and high-pass at f3 on the high one.
-  double c[8] = {loL, loL, hiL, hiL, loR, loR, hiR, hiR};
-  RunLanes<8>({&l[15], &l[14], &l[5], &l[4], &r[15], &r[14], &r[5], &r[4]}, c, order);
-  const double lowL = c[0] + c[1], lowR = c[4] + c[5];
+  const double loL = RunCascadeTicks(l[15], lowF3L, n) + RunCascadeTicks(l[14], lowF3L, n);
+  const double midL = RunCascadeTicks(l[5], hiL, n), upL = RunCascadeTicks(l[4], hiL, n);
+  const double loR = RunCascadeTicks(r[15], lowF3R, n) + RunCascadeTicks(r[14], lowF3R, n);
+  const double midR = RunCascadeTicks(r[5], hiR, n), upR = RunCascadeTicks(r[4], hiR, n);
   // 4: the split at f1, the f4 all-pass on band 2, the split at f4.
-  double d[12] = {lowL, lowL, c[2], c[2], c[3], c[3], lowR, lowR, c[6], c[6], c[7], c[7]};
-  RunLanes<12>(
-      {&l[1], &l[0], &l[17], &l[16], &l[7], &l[6], &r[1], &r[0], &r[17], &r[16], &r[7], &r[6]}, d,
-      order);
-  CrossoverBank* const banks[2] = {&left, &right};
-  for (int k = 0; k < 2; ++k) {
-    const double* v = d + 6 * k;
-    banks[k]->bandOut[0] = v[0];
-    banks[k]->bandOut[1] = v[1];
-    banks[k]->bandOut[2] = v[2] + v[3];
-    banks[k]->bandOut[3] = v[4];
-    banks[k]->bandOut[4] = v[5];
-  }
+  left.bandOut[0] = RunCascadeTicks(l[1], loL, n);
+  left.bandOut[1] = RunCascadeTicks(l[0], loL, n);
+  left.bandOut[2] = RunCascadeTicks(l[17], midL, n) + RunCascadeTicks(l[16], midL, n);
+  left.bandOut[3] = RunCascadeTicks(l[7], upL, n);
+  left.bandOut[4] = RunCascadeTicks(l[6], upL, n);
+  right.bandOut[0] = RunCascadeTicks(r[1], loR, n);
+  right.bandOut[1] = RunCascadeTicks(r[0], loR, n);
+  right.bandOut[2] = RunCascadeTicks(r[17], midR, n) + RunCascadeTicks(r[16], midR, n);
+  right.bandOut[3] = RunCascadeTicks(r[7], upR, n);
+  right.bandOut[4] = RunCascadeTicks(r[6], upR, n);
 }
 
 #ifdef VANTO_BUILD_AAX

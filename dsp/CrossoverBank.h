@@ -75,8 +75,13 @@ double AllpassPair(CrossoverBank& bank, int pair, double x, int32_t order);
 // One sample into bandOut: the five-band split.
 void SplitBands(CrossoverBank& bank, double x, int32_t order);
 
-// SplitBands on two banks at once, with the same results; the independent
-// cascades of both are interleaved, which makes it about twice as fast.
+// SplitBands on two banks at once, with the same results for banks whose
+// sections each take one plain tick per sample, which every bank here does:
+// its sections are only cleared (type 0) or designed as high-pass and low-pass
+// (types 1 and 2), never as the two-step oversampled types. Stepping them
+// without the per-section type dispatch, and placing the independent cascades
+// of both banks side by side, makes it about 1.5 times as fast as two
+// SplitBands.
 void SplitBandsPair(CrossoverBank& left, double xLeft, CrossoverBank& right, double xRight,
                     int32_t order);
 

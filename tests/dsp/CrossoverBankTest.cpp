@@ -265,6 +265,42 @@ TEST(CrossoverBank, PairSplitMatchesTwoSingleSplits) {
   }
 }
 
+// The pair split steps sections with the plain tick. That is what each
+// section of a bank must ask for: after a reset and after every kind of bank
+// design, one ProcessBiquadSection gives the same output and history as one tick.
+TEST(CrossoverBank, EverySectionOfABankTakesOnePlainTick) {
+  auto left = std::make_unique<CrossoverBank>();
+  auto right = std::make_unique<CrossoverBank>();
+  const auto expectPlainTicks = [](const CrossoverBank& bank, const char* after) {
+    for (int c = 0; c < CrossoverBank::kCascades; ++c)
+      for (int s = 0; s < BiquadCascade::kSections; ++s) {
+        BiquadSection byType = bank.cascades[c].sections[s];
+        BiquadSection ticked = byType;
+        // Some history, so that every coefficient counts.
+        byType.inPrev1 = ticked.inPrev1 = 0.25;
+        byType.inPrev2 = ticked.inPrev2 = -0.125;
+        byType.outPrev1 = ticked.outPrev1 = -0.5;
+        byType.outPrev2 = ticked.outPrev2 = 0.375;
+        ASSERT_TRUE(SameBits(ProcessBiquadSection(byType, 0.75), TickBiquad(ticked, 0.75)))
+            << after << " cascade " << c << " section " << s;
+        ASSERT_TRUE(SameHistory(byType, ticked)) << after << " cascade " << c << " section " << s;
+      }
+  };
+  ResetCrossoverBank(*left);
+  expectPlainTicks(*left, "reset");
+  DesignCrossoverBank(*left, 200, 700, 2500, 8000, 1, kFs);
+  expectPlainTicks(*left, "design");
+  CrossoverDesignRecord record;
+  const double hz[4] = {150, 900, 3000, 12000};
+  UpdateCrossoverBankPair(*left, *right, record, hz, 0, kFs);
+  expectPlainTicks(*left, "pair design");
+  expectPlainTicks(*right, "pair design");
+  const double moved[4] = {150, 950, 3000, 12000};
+  UpdateCrossoverBankPair(*left, *right, record, moved, 0, kFs);
+  expectPlainTicks(*left, "update");
+  expectPlainTicks(*right, "update");
+}
+
 TEST(CrossoverBank, UpdateRedesignsOnlyWhatMoved) {
   auto left = std::make_unique<CrossoverBank>();
   auto right = std::make_unique<CrossoverBank>();
