@@ -25,17 +25,23 @@ std::vector<double> Noise(unsigned seed) {
   return v;
 }
 
+// Two banks, cleared and designed at the default crossovers.
+std::unique_ptr<CrossoverBank[]> DesignedBankPair(int order) {
+  auto banks = std::make_unique<CrossoverBank[]>(2);
+  for (int c = 0; c < 2; ++c) {
+    ResetCrossoverBank(banks[c]);
+    DesignCrossoverBank(banks[c], 200, 700, 2500, 8000, order, kRate);
+  }
+  return banks;
+}
+
 // The cost floor: per sample and channel, the same number of biquad ticks as
 // the split (16 cascades of 2 or 4 sections), each cascade fed the input and
 // run straight through with the plain tick, outputs summed.
 void BM_BiquadFloor(benchmark::State& state) {
   const int order = static_cast<int>(state.range(0));
   const int sections = 2 * (order + 1);
-  auto banks = std::make_unique<CrossoverBank[]>(2);
-  for (int c = 0; c < 2; ++c) {
-    ResetCrossoverBank(banks[c]);
-    DesignCrossoverBank(banks[c], 200, 700, 2500, 8000, order, kRate);
-  }
+  auto banks = DesignedBankPair(order);
   const std::vector<double> in[2] = {Noise(1), Noise(2)};
   std::vector<double> out[2] = {std::vector<double>(kFrames), std::vector<double>(kFrames)};
   for (auto _ : state) {
@@ -62,11 +68,7 @@ void BM_BiquadFloor(benchmark::State& state) {
 // outputs) cost.
 void BM_SplitPair(benchmark::State& state) {
   const int order = static_cast<int>(state.range(0));
-  auto banks = std::make_unique<CrossoverBank[]>(2);
-  for (int c = 0; c < 2; ++c) {
-    ResetCrossoverBank(banks[c]);
-    DesignCrossoverBank(banks[c], 200, 700, 2500, 8000, order, kRate);
-  }
+  auto banks = DesignedBankPair(order);
   const std::vector<double> in[2] = {Noise(1), Noise(2)};
   std::vector<double> out[2] = {std::vector<double>(kFrames), std::vector<double>(kFrames)};
   for (auto _ : state) {
