@@ -75,11 +75,50 @@ scan() {
   scan_cache=${caches[0]}
 }
 
-# run_lua LABEL SCRIPT: runs a script in ardour7-lua; a Lua error, a hang or an
-# error line from Ardour fails the check.
+# luasession SCRIPT: runs a Lua script in Ardour's headless session tool and
+# returns its exit status. Under gdb (when present) a crash prints the
+# crashing thread's backtrace after a "received signal" line, status 139.
+luasession() {
+  local env=(LD_LIBRARY_PATH="$ardour_lib" ARDOUR_DATA_PATH=/usr/share/ardour7
+    ARDOUR_CONFIG_PATH=/etc/ardour7 ARDOUR_DLL_PATH="$ardour_lib" VAMP_PATH="$ardour_lib/vamp")
+  if command -v gdb >/dev/null; then
+    cat >"$work/crash.gdb" <<'GDB'
+set pagination off
+run
+if $_isvoid($_exitcode)
+  bt 40
+  kill
+  quit 139
+else
+  quit $_exitcode
+end
+GDB
+    env "${env[@]}" timeout 240 gdb -q -batch -x "$work/crash.gdb" --args "$ardour_lib/luasession" "$1"
+  else
+    env "${env[@]}" timeout 180 "$ardour_lib/luasession" "$1"
+  fi
+}
+
+# run_lua LABEL SCRIPT [FOLDER]: runs a script in Ardour; a Lua error, a hang, a
+# crash or an error line from Ardour fails the check. A crash whose backtrace
+# does not reach the plug-in is Ardour's own: it is shown, FOLDER (what the
+# script creates) is removed and the script runs once more.
 run_lua() {
-  local label=$1 script=$2 log="$work/lua-$1.log" status=0
-  timeout 180 ardour7-lua "$script" >"$log" 2>&1 || status=$?
+  local label=$1 script=$2 folder=${3:-} log="$work/lua-$1.log" status attempt
+  for attempt in 1 2; do
+    status=0
+    luasession "$script" >"$log" 2>&1 || status=$?
+    if grep -q 'received signal' "$log"; then
+      [ $status -eq 0 ] && status=139
+      if [ $attempt -eq 1 ] && ! sed -n '/received signal/,$p' "$log" | grep -q "VANTOnogpu\|$root"; then
+        echo "  note Ardour crashed outside the plug-in in $label; backtrace, then one more run:"
+        sed -n '/received signal/,$p' "$log" | sed 's/^/       /'
+        [ -n "$folder" ] && rm -rf "$folder"
+        continue
+      fi
+    fi
+    break
+  done
   grep '^  ok ' "$log" || true
   if [ $status -ne 0 ]; then
     fail "ardour7-lua $label exited with status $status"
@@ -175,7 +214,7 @@ for type in VST3 LXVST; do
   echo "== Ardour: session with the $type plug-in"
   session="$work/session-$type"
   session_scripts "$type" "$session"
-  run_lua "create-$type" "$work/create-$type.lua"
+  run_lua "create-$type" "$work/create-$type.lua" "$session"
   run_lua "reload-$type" "$work/reload-$type.lua"
 done
 
