@@ -3,7 +3,6 @@
 #include "core/VANTOnogpu.h"
 #include "framework/PlatformFiles.h"
 #include "state/PresetBuilders.h"
-#include "state/PresetFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,10 +43,10 @@ void ScanFilePresets(VANTOnogpu& plugin) {
   for (const FolderEntry& entry : entries) {
     if (!entry.regularFile || entry.name.find(".mtp") == std::string::npos) continue;
     const std::string path = plugin.settingsFolder + kPathSeparator + entry.name;
-    std::string name;
-    if (!_LoadPresetXML(plugin, path, name, false, true, false)) continue;
+    // One read both checks the file and builds its record; a file that fails
+    // the checks is left out.
     auto record = std::make_unique<PresetRecord>();
-    MakePresetFromXMLFile(plugin, record.get(), path, plugin.useStateRestoreFilter);
+    if (!MakePresetFromXMLFile(plugin, record.get(), path, plugin.useStateRestoreFilter)) continue;
     plugin.presetCollection.filePresets.push_back(std::move(record));
   }
 }

@@ -70,15 +70,16 @@ void CopyPresetToSlot(IPluginBase& plugin, const PresetRecord& source, int slot)
   target->SetName(source.name);
 }
 
-void MakePresetFromXMLFile(const IPluginBase& plugin, const IXMLPreset& options,
+bool MakePresetFromXMLFile(const IPluginBase& plugin, const IXMLPreset& options,
                            PresetRecord* record, const std::string& path, bool useFilter) {
-  if (record == nullptr) return;
+  if (record == nullptr) return false;
   record->initialized = true;
   std::vector<double> array = UnsetValues(plugin);
   std::string name;
-  LoadPresetXML2ParamArray(plugin, options, path, array, name, useFilter);
+  const bool valid = LoadPresetXML2ParamArray(plugin, options, path, array, name, useFilter);
   record->SetName(AnsiToUtf8(name));
   AppendPresetChunk(plugin, *record, array);
+  return valid;
 }
 
 bool BuildInitPreset(IPluginBase& plugin, PresetCollection& collection, bool dynamicPresets) {

@@ -42,7 +42,8 @@ void CopyPresetToSlot(IPluginBase& plugin, const PresetRecord& source, int slot)
 // Fills record from a preset file: values the file does not give take their
 // defaults, the name is converted from the code page. A file that fails its
 // checks still gives an initialised record. Does nothing without a record.
-void MakePresetFromXMLFile(const IPluginBase& plugin, const IXMLPreset& options,
+// True when the file passed every check (the checks of _LoadPresetXML).
+bool MakePresetFromXMLFile(const IPluginBase& plugin, const IXMLPreset& options,
                            PresetRecord* record, const std::string& path, bool useFilter);
 
 // The "Init" preset: templatePreset and a new built record from the defaults
@@ -70,8 +71,8 @@ template <PresetBuildingPlugin Plugin> bool BuildInitPreset(Plugin& plugin) {
 }
 
 template <PresetFilePlugin Plugin>
-void MakePresetFromXMLFile(const Plugin& plugin, PresetRecord* record, const std::string& path,
+bool MakePresetFromXMLFile(const Plugin& plugin, PresetRecord* record, const std::string& path,
                            bool useFilter) {
-  MakePresetFromXMLFile(static_cast<const IPluginBase&>(plugin),
-                        static_cast<const IXMLPreset&>(plugin), record, path, useFilter);
+  return MakePresetFromXMLFile(static_cast<const IPluginBase&>(plugin),
+                               static_cast<const IXMLPreset&>(plugin), record, path, useFilter);
 }
