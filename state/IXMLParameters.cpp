@@ -64,13 +64,10 @@ int UnSerializeXMLString2Params(IPluginBase& plugin, const ByteBlock& chunk, int
   TiXmlDocument doc;
   if (!ParsePresetText(doc, std::move(text), TIXML_DEFAULT_ENCODING)) return 0;
 
-  const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");
+  const TiXmlElement* root =
+      CheckedPresetRoot(doc, plugin.GetMfrName(),
+                        [&](const std::string& name) { return name == plugin.GetPluginName(); });
   if (root == nullptr) return 0;
-  const std::string* vendor = FirstChildText(FirstChildNamedElement(root, "PluginVendor"));
-  if (vendor == nullptr || *vendor != plugin.GetMfrName()) return 0;
-  const std::string* pluginName = FirstChildText(FirstChildNamedElement(root, "PluginName"));
-  if (pluginName == nullptr || *pluginName != plugin.GetPluginName()) return 0;
-  if (FirstChildNamedElement(root, "PluginVersion") == nullptr) return 0;
 
   const TiXmlElement* preset = FirstChildNamedElement(root, "Preset");
   const std::string* presetName = LeadingNameAttribute(preset);

@@ -62,14 +62,9 @@ bool LoadPresetDocument(const std::string& path, TiXmlDocument& doc) {
 // element, or null.
 const TiXmlElement* CheckPresetFileHeader(const TiXmlDocument& doc, const IPluginBase& plugin,
                                           const IXMLPreset& options) {
-  const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");
-  if (root == nullptr) return nullptr;
-  const std::string* vendor = FirstChildText(FirstChildNamedElement(root, "PluginVendor"));
-  if (vendor == nullptr || *vendor != plugin.GetMfrName()) return nullptr;
-  const std::string* name = FirstChildText(FirstChildNamedElement(root, "PluginName"));
-  if (name == nullptr || !MatchesPluginName(plugin, options, *name)) return nullptr;
-  if (FirstChildNamedElement(root, "PluginVersion") == nullptr) return nullptr;
-  return root;
+  return CheckedPresetRoot(doc, plugin.GetMfrName(), [&](const std::string& name) {
+    return MatchesPluginName(plugin, options, name);
+  });
 }
 
 bool FilterAdmits(const IPluginBase& plugin, const IXMLPreset& options, int paramIdx) {

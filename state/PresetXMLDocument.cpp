@@ -61,6 +61,18 @@ bool ParsePresetText(TiXmlDocument& doc, std::string text, TiXmlEncoding encodin
   return !doc.Error();
 }
 
+const TiXmlElement* CheckedPresetRoot(const TiXmlDocument& doc, const char* vendor,
+                                      const std::function<bool(const std::string&)>& nameMatches) {
+  const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");
+  if (root == nullptr) return nullptr;
+  const std::string* vendorText = FirstChildText(FirstChildNamedElement(root, "PluginVendor"));
+  if (vendorText == nullptr || *vendorText != vendor) return nullptr;
+  const std::string* name = FirstChildText(FirstChildNamedElement(root, "PluginName"));
+  if (name == nullptr || !nameMatches(*name)) return nullptr;
+  if (FirstChildNamedElement(root, "PluginVersion") == nullptr) return nullptr;
+  return root;
+}
+
 const TiXmlElement* FirstChildNamedElement(const TiXmlNode* parent, const char* name) {
   if (parent == nullptr) return nullptr;
   const TiXmlNode* child = parent->FirstChild(name);

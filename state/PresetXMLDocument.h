@@ -37,6 +37,12 @@ inline constexpr size_t kXmlGuardBytes = 8;
 // true when TinyXML reports no error.
 bool ParsePresetText(TiXmlDocument& doc, std::string text, TiXmlEncoding encoding);
 
+// The "PresetXMLTree" root of doc when its "PluginVendor" text equals vendor,
+// its "PluginName" text passes nameMatches and it has a "PluginVersion"
+// element; else null.
+const TiXmlElement* CheckedPresetRoot(const TiXmlDocument& doc, const char* vendor,
+                                      const std::function<bool(const std::string&)>& nameMatches);
+
 // The first child of parent named name, when that child is an element; else null.
 const TiXmlElement* FirstChildNamedElement(const TiXmlNode* parent, const char* name);
 
