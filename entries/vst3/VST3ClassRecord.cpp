@@ -1,6 +1,6 @@
 #include "entries/vst3/VST3ClassRecord.h"
 
-#include "framework/PluginConfig.h"
+#include "core/PluginConfiguration.h"
 #include "framework/vst3/Vst3Strings.h"
 
 #include <cstdio>
@@ -8,11 +8,8 @@
 
 namespace {
 
-constexpr const char* kPluginName = "VANTOnogpu";
-constexpr const char* kVendor = "Marlowtone";
 constexpr const char* kVendorUrl = "https://www.marlowtone.com";
 constexpr const char* kVendorEmail = "support@marlowtone.com";
-constexpr int32_t kVersion = 0x00020707;
 constexpr const char* kSubCategories = "Fx|EQ";
 constexpr const char* kSdkVersion = "VST 3.6.13";
 
@@ -43,7 +40,7 @@ const vst3::TUID kPluginClassId = {'\x0D',
 const vst3::PFactoryInfo& FactoryInfo() {
   static const vst3::PFactoryInfo info = [] {
     vst3::PFactoryInfo filled{};
-    vst3::CopyToField(filled.vendor, sizeof filled.vendor, kVendor);
+    vst3::CopyToField(filled.vendor, sizeof filled.vendor, MakePluginConfig().mfrName);
     vst3::CopyToField(filled.url, sizeof filled.url, kVendorUrl);
     vst3::CopyToField(filled.email, sizeof filled.email, kVendorEmail);
     filled.flags = vst3::PFactoryInfo::kUnicode;
@@ -54,18 +51,19 @@ const vst3::PFactoryInfo& FactoryInfo() {
 
 const vst3::PClassInfo2& FillClassInfo(const vst3::TUID classId) {
   static const vst3::PClassInfo2 info = [classId] {
+    const PluginConfig config = MakePluginConfig();
     vst3::PClassInfo2 filled;
     std::memset(&filled, 0, sizeof filled);
     std::memcpy(filled.cid, classId, sizeof filled.cid);
     filled.cardinality = vst3::PClassInfo::kManyInstances;
     vst3::CopyToField(filled.category, sizeof filled.category, vst3::kVstAudioEffectClass);
-    vst3::CopyToField(filled.name, sizeof filled.name, kPluginName);
+    vst3::CopyToField(filled.name, sizeof filled.name, config.pluginName);
     filled.classFlags = vst3::kSimpleModeSupported;
     vst3::CopyToField(filled.subCategories, sizeof filled.subCategories, kSubCategories);
     // The vendor stays empty: hosts take it from the factory information.
     char version[vst3::PClassInfo2::kVersionSize];
-    std::snprintf(version, sizeof version, "%d.%d.%d", kVersion >> 16, (kVersion >> 8) & 0xFF,
-                  kVersion & 0xFF);
+    std::snprintf(version, sizeof version, "%d.%d.%d", config.vendorVersion >> 16,
+                  (config.vendorVersion >> 8) & 0xFF, config.vendorVersion & 0xFF);
     vst3::CopyToField(filled.version, sizeof filled.version, version);
     vst3::CopyToField(filled.sdkVersion, sizeof filled.sdkVersion, kSdkVersion);
     return filled;
