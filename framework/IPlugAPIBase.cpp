@@ -2,11 +2,10 @@
 
 IPlugAPIBase::IPlugAPIBase(const PluginConfig& config)
     : IPluginBase(config),
-      pendingForEditor(
-          new std::atomic<bool>[static_cast<size_t>(config.nParams > 0 ? config.nParams : 1)]),
-      timer(std::make_unique<IdleTimer>([this] { OnTimerTick(); })) {
-  for (int i = 0; i < NParams(); ++i) pendingForEditor[static_cast<size_t>(i)] = false;
-}
+      // make_unique value-initialises: no parameter starts queued.
+      pendingForEditor(std::make_unique<std::atomic<bool>[]>(
+          static_cast<size_t>(config.nParams > 0 ? config.nParams : 1))),
+      timer(std::make_unique<IdleTimer>([this] { OnTimerTick(); })) {}
 
 IPlugAPIBase::~IPlugAPIBase() {
   timer->Stop();

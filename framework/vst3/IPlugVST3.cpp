@@ -74,12 +74,11 @@ constexpr const char* kBypassOnText = "On";
 
 IPlugVST3::IPlugVST3(const InstanceInfo& info, const PluginConfig& config)
     : IPlugAPIBase(config), IPlugProcessor(config), instanceInfo(info),
-      editPending(new std::atomic<bool>[static_cast<size_t>(std::max(config.nParams, 1))]),
-      editValue(new std::atomic<double>[static_cast<size_t>(std::max(config.nParams, 1))]) {
-  for (int i = 0; i < std::max(config.nParams, 1); ++i) {
-    editPending[static_cast<size_t>(i)] = false;
-    editValue[static_cast<size_t>(i)] = 0.0;
-  }
+      // make_unique value-initialises: every slot starts not pending, at 0.
+      editPending(
+          std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(std::max(config.nParams, 1)))),
+      editValue(std::make_unique<std::atomic<double>[]>(
+          static_cast<size_t>(std::max(config.nParams, 1)))) {
   InitBuses();
 }
 
@@ -310,12 +309,9 @@ void IPlugVST3::DetachRunLoop() {
 
 void IPlugVST3::onTimer() {
   SendPendingEditsToHandler();
-  if (latencyChangePending.exchange(false)) {
-    if (componentHandler)
-      componentHandler->restartComponent(kLatencyChanged);
-    else
-      latencyChangePending = true;
-  }
+  // Without a handler the change stays pending until one is set.
+  if (componentHandler && latencyChangePending.exchange(false))
+    componentHandler->restartComponent(kLatencyChanged);
   GetTimer().Fire();
 }
 
@@ -509,8 +505,10 @@ void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue) {
     anyEditPending = true;
     return;
   }
-  if (!componentHandler) return;
-  const ParamID id = static_cast<ParamID>(paramIdx);
+  if (componentHandler) PerformEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+}
+
+void IPlugVST3::PerformEdit(ParamID id, ParamValue normalizedValue) {
   componentHandler->beginEdit(id);
   componentHandler->performEdit(id, normalizedValue);
   componentHandler->endEdit(id);
@@ -541,11 +539,8 @@ void IPlugVST3::SendPendingEditsToQueue(IParameterChanges* changes) {
 void IPlugVST3::SendPendingEditsToHandler() {
   if (!componentHandler || !anyEditPending.exchange(false)) return;
   for (int i = 0; i < NParams(); ++i) {
-    if (!editPending[static_cast<size_t>(i)].exchange(false)) continue;
-    const ParamID id = static_cast<ParamID>(i);
-    componentHandler->beginEdit(id);
-    componentHandler->performEdit(id, editValue[static_cast<size_t>(i)]);
-    componentHandler->endEdit(id);
+    if (editPending[static_cast<size_t>(i)].exchange(false))
+      PerformEdit(static_cast<ParamID>(i), editValue[static_cast<size_t>(i)]);
   }
 }
 

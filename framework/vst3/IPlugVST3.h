@@ -145,6 +145,8 @@ private:
                      std::array<Sample*, kMaxChannels>& channels, int& connected, int nFrames);
   void SendPendingEditsToQueue(vst3::IParameterChanges* changes);
   void SendPendingEditsToHandler();
+  // One complete edit (begin, perform, end) on the component handler, which must be set.
+  void PerformEdit(vst3::ParamID id, vst3::ParamValue normalizedValue);
   void DetachRunLoop();
 
   InstanceInfo instanceInfo;
