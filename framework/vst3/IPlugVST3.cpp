@@ -455,19 +455,17 @@ int IPlugVST3::GatherChannels(bool input, AudioBusBuffers* buses, int32_t numBus
   return offset;
 }
 
+template <typename Sample>
+std::array<Sample*, IPlugVST3::kMaxChannels>& IPlugVST3::ChannelScratch(bool input) {
+  if constexpr (std::is_same_v<Sample, float>)
+    return input ? inputs32 : outputs32;
+  else
+    return input ? inputs64 : outputs64;
+}
+
 template <typename Sample> void IPlugVST3::ProcessBlock(ProcessData& data) {
-  auto& ins = [this]() -> std::array<Sample*, kMaxChannels>& {
-    if constexpr (std::is_same_v<Sample, float>)
-      return inputs32;
-    else
-      return inputs64;
-  }();
-  auto& outs = [this]() -> std::array<Sample*, kMaxChannels>& {
-    if constexpr (std::is_same_v<Sample, float>)
-      return outputs32;
-    else
-      return outputs64;
-  }();
+  auto& ins = ChannelScratch<Sample>(true);
+  auto& outs = ChannelScratch<Sample>(false);
   const int nFrames = data.numSamples;
   int inConnected = 0;
   int outConnected = 0;

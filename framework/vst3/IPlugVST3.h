@@ -139,6 +139,8 @@ private:
                             int32_t numIns, const vst3::SpeakerArrangement* outputs,
                             int32_t numOuts) const;
   void ApplyParameterChanges(vst3::IParameterChanges* changes);
+  // The audio-thread channel-pointer scratch of one direction and sample type.
+  template <typename Sample> std::array<Sample*, kMaxChannels>& ChannelScratch(bool input);
   template <typename Sample> void ProcessBlock(vst3::ProcessData& data);
   template <typename Sample>
   int GatherChannels(bool input, vst3::AudioBusBuffers* buses, int32_t numBuses,
