@@ -17,12 +17,13 @@ void VANTOnogpu::ClearOtherMuteSolo(int clickedIdx) {
   for (int p = kParamMuteFirst; p < kParamSoloFirst + 5; ++p) {
     if (p == clickedIdx) continue;
     SetParamFromPlugin(p, 0);
-    const int32_t value = static_cast<int32_t>(GetParam(p)->Value());
-    if (p < kParamSoloFirst)
-      settings.bandMute[p - kParamMuteFirst] = value;
-    else
-      settings.bandSolo[p - kParamSoloFirst] = value;
+    MuteSoloMirror(p) = static_cast<int32_t>(GetParam(p)->Value());
   }
+}
+
+RelaxedValue<int32_t>& VANTOnogpu::MuteSoloMirror(int paramIdx) {
+  return paramIdx < kParamSoloFirst ? settings.bandMute[paramIdx - kParamMuteFirst]
+                                    : settings.bandSolo[paramIdx - kParamSoloFirst];
 }
 
 void VANTOnogpu::UpdateBandGains() {

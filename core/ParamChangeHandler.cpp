@@ -104,10 +104,7 @@ bool ShiftClickInProgress(VANTOnogpu& plugin, int paramIdx) {
 }
 
 void ChangeMuteSolo(VANTOnogpu& plugin, int paramIdx, double v) {
-  MonitorSettings& s = plugin.settings;
-  RelaxedValue<int32_t>& mirror = paramIdx < kParamSoloFirst
-                                      ? s.bandMute[paramIdx - kParamMuteFirst]
-                                      : s.bandSolo[paramIdx - kParamSoloFirst];
+  RelaxedValue<int32_t>& mirror = plugin.MuteSoloMirror(paramIdx);
   const int32_t t = Truncated(v);
   if (t != mirror) {
     mirror = t;
@@ -227,7 +224,7 @@ void RunAction(VANTOnogpu& plugin, int code) {
     break;
   case ActionSaveDefaultPreset:
     // A failed write leaves the file as it was; the menu reports nothing.
-    if (EditorHere(plugin)) SaveDefaultPreset(plugin, std::string(plugin.presetFolder));
+    if (EditorHere(plugin)) SaveDefaultPreset(plugin, plugin.presetFolder);
     break;
   case ActionScanPresets:
     if (EditorHere(plugin)) ScanFilePresets(plugin);

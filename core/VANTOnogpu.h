@@ -93,6 +93,8 @@ public:
   void SetParamFromPlugin(int paramIdx, double value, bool normalized);
   void SetParamFromPlugin(int paramIdx, int value);
   void ClearOtherMuteSolo(int clickedIdx);
+  // The mirror of a mute (9 to 13) or solo (14 to 18) switch.
+  RelaxedValue<int32_t>& MuteSoloMirror(int paramIdx);
   void UpdateControlStates();
   void UpdateBandGains();
 
