@@ -59,9 +59,6 @@ bool ParseKeyValue(const char* piece, const char* key, int32_t& value) {
 } // namespace
 
 void IMPlugPaths::InitPluginPaths() {
-  settingsFolder.clear();
-  presetFolder.clear();
-
   settingsFolder = GetLocalAppDataFolder();
   settingsFolder += kPathSeparator;
   settingsFolder += kSettingsFolderName;

@@ -31,8 +31,8 @@ bool SavePresetXMLFile(const IPluginBase& plugin, const IXMLPreset& options,
 
 // SavePresetXMLFile on the default file of folder with the preset name "Init".
 bool SaveDefaultPreset(const IPluginBase& plugin, const IXMLPreset& options,
-                       const std::string& folder, bool useFilter = false, bool writeData = false,
-                       const std::string& dataText = {});
+                       const std::string& folder, bool useFilter, bool writeData,
+                       const std::string& dataText);
 
 // Reads and checks a preset file; nameOut receives its preset name in UTF-8.
 // With storeAsCurrent the values become the parameters and the current preset
@@ -44,12 +44,11 @@ bool SaveDefaultPreset(const IPluginBase& plugin, const IXMLPreset& options,
 // True when the file passed every check.
 bool _LoadPresetXML(IPlugAPIBase& plugin, const IXMLPreset& options, const std::string& path,
                     std::string& nameOut, bool storeAsCurrent, bool validateOnly, bool useFilter,
-                    bool readData = false, std::string* dataText = nullptr);
+                    bool readData, std::string* dataText);
 
 // _LoadPresetXML on the default file of folder, stored as current.
 bool LoadDefaultPreset(IPlugAPIBase& plugin, const IXMLPreset& options, const std::string& folder,
-                       bool useFilter = false, bool readData = false,
-                       std::string* dataText = nullptr);
+                       bool useFilter, bool readData, std::string* dataText);
 
 // Reads a preset file into values (one per host parameter) instead of the
 // parameters; elements the file does not name keep what the caller put there.
@@ -59,7 +58,8 @@ bool LoadPresetXML2ParamArray(const IPluginBase& plugin, const IXMLPreset& optio
                               std::string& nameOut, bool useFilter);
 
 // The same operations called with the plug-in object alone, for classes that
-// carry the preset-file settings themselves.
+// carry the preset-file settings themselves; the defaults of the optional
+// arguments are given here.
 template <typename Plugin>
 concept PresetFilePlugin =
     std::derived_from<Plugin, IPlugAPIBase> && std::derived_from<Plugin, IXMLPreset>;
