@@ -94,9 +94,7 @@ void VANTOnogpu::DefineParameters() {
                         settings.sideChainMonitor, kSnap, "Processing", kOffOn);
 
   // The "Init" preset: every parameter at its default.
-  FillPresetFromValues(*this, presetCollection.templatePreset, "Init");
-  AddPresetFromValues(*this, "Init");
-  if (dynamicPresets) CopyPresetToSlot(*this, presetCollection.templatePreset, 0);
+  BuildInitPreset(*this);
 
   // The editor's extra parameter, offered by the plug-in menu.
   extraParamBase = ActionFixedScale;
