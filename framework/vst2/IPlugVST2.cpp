@@ -458,7 +458,7 @@ intptr_t IPlugVST2::GetChunk(bool isBank, void** dataOut) {
 
 intptr_t IPlugVST2::SetChunk(bool isBank, const void* data, intptr_t size) {
   if (data == nullptr || size <= 0 || size > INT_MAX) return 0;
-  ByteBlock chunk(4096);
+  ByteBlock chunk;
   chunk.PutBytes(data, static_cast<int>(size));
 
   bool hasMagic = size >= 4 && std::memcmp(data, kChunkMagic, 4) == 0;
