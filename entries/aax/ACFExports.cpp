@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #define ACF_EXPORT __attribute__((visibility("default")))
 
@@ -16,8 +17,7 @@ constexpr uint64_t kAAXInterfaceVersion = 0x0002000000000000ull;
 // What the library keeps between the host's entry calls.
 struct Registration {
   std::mutex lock;
-  bool hasServices = false;
-  AAXHostServices services{};
+  std::optional<AAXHostServices> services;
   std::unique_ptr<AAXCollection> collection;
 };
 
@@ -33,8 +33,8 @@ extern "C" {
 ACF_EXPORT AAXResult ACFStartup(const AAXHostServices* services) {
   Registration& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  state.hasServices = services != nullptr;
-  state.services = services ? *services : AAXHostServices{};
+  state.services.reset();
+  if (services) state.services = *services;
   return AAX_SUCCESS;
 }
 
@@ -42,8 +42,7 @@ ACF_EXPORT AAXResult ACFShutdown(void) {
   Registration& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
   state.collection.reset();
-  state.hasServices = false;
-  state.services = AAXHostServices{};
+  state.services.reset();
   return AAX_SUCCESS;
 }
 
@@ -61,7 +60,7 @@ ACF_EXPORT AAXResult ACFRegisterPlugin(const AAXCollection** collection) {
   if (collection == nullptr) return AAX_ERROR_NULL_OBJECT;
   Registration& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  state.collection = std::make_unique<AAXCollection>(state.hasServices ? &state.services : nullptr);
+  state.collection = std::make_unique<AAXCollection>(state.services ? &*state.services : nullptr);
   const AAXResult result = DescribeAAXEffect(state.collection.get());
   *collection = state.collection.get();
   return result;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,7 @@ private:
     const AAXEffectDescriptor* descriptor;
   };
 
-  bool hasServices;
-  AAXHostServices services{};
+  std::optional<AAXHostServices> services;
   std::vector<std::unique_ptr<AAXEffectDescriptor>> descriptors;
   std::vector<AddedEffect> effects;
   std::vector<std::string> packageNames;
@@ -70,8 +70,7 @@ private:
 // Definitions stay in this header: with no virtual call defined out of line,
 // every module that talks to a collection (a host, a test) gets the class's
 // type information.
-inline AAXCollection::AAXCollection(const AAXHostServices* hostServices)
-    : hasServices(hostServices != nullptr) {
+inline AAXCollection::AAXCollection(const AAXHostServices* hostServices) {
   if (hostServices) services = *hostServices;
 }
 
@@ -114,7 +113,7 @@ inline AAXResult AAXCollection::SetPackageVersion(uint32_t version) {
 }
 
 inline const AAXHostServices* AAXCollection::HostServices() const {
-  return hasServices ? &services : nullptr;
+  return services ? &*services : nullptr;
 }
 
 inline void AAXCollection::ReportAssertionFailure(const char* condition) const {
