@@ -87,7 +87,6 @@ public:
   void DefineParameters();
   void ResetMirrorDefaults();
   double FixedScaleFactor(int choice) const;
-  int ReturnZero() const { return 0; }
 
   // --- Parameter handler companions ---
   void SetParamFromPlugin(int paramIdx, double value, bool normalized);
