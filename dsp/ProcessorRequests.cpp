@@ -16,11 +16,7 @@ void RequestDimTarget(MonitorProcessorState& state, double target) {
 
 void ApplyRequestsNow(MonitorProcessorState& state, const MonitorSettings& settings) {
   const uint32_t pending = state.requests.pending.exchange(0, std::memory_order_acquire);
-  if (pending & ProcessorRequests::kBankRedesign) {
-    const double hz[4] = {settings.crossoverHz[0], settings.crossoverHz[1], settings.crossoverHz[2],
-                          settings.crossoverHz[3]};
-    DesignProcessorBanks(state, hz, settings.filterSlope);
-  }
+  if (pending & ProcessorRequests::kBankRedesign) DesignProcessorBanks(state, settings);
   if (pending & ProcessorRequests::kDimRestart) {
     LinearRamp& ramp = state.dimRamp;
     ramp.start = ramp.current;

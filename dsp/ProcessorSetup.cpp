@@ -2,20 +2,12 @@
 
 #include "dsp/CrossoverBank.h"
 
-namespace {
-
-void DesignBothBanks(MonitorProcessorState& state, const MonitorSettings& settings) {
+void DesignProcessorBanks(MonitorProcessorState& state, const MonitorSettings& settings) {
   const double hz[4] = {settings.crossoverHz[0], settings.crossoverHz[1], settings.crossoverHz[2],
                         settings.crossoverHz[3]};
-  DesignProcessorBanks(state, hz, settings.filterSlope);
-}
-
-} // namespace
-
-void DesignProcessorBanks(MonitorProcessorState& state, const double (&hz)[4], int32_t order) {
   state.bankDesign.valid = false;
-  UpdateCrossoverBankPair(state.bankLeft, state.bankRight, state.bankDesign, hz, order,
-                          state.lastSampleRate);
+  UpdateCrossoverBankPair(state.bankLeft, state.bankRight, state.bankDesign, hz,
+                          settings.filterSlope, state.lastSampleRate);
 }
 
 void SetUpDimRamp(MonitorProcessorState& state) {
@@ -48,7 +40,7 @@ void SetUpCoefficientsAndGlides(MonitorProcessorState& state, const MonitorSetti
 void InitProcessorOnConstruction(MonitorProcessorState& state, const MonitorSettings& settings) {
   ResetCrossoverBank(state.bankLeft);
   ResetCrossoverBank(state.bankRight);
-  DesignBothBanks(state, settings);
+  DesignProcessorBanks(state, settings);
   SetUpDimRamp(state);
   for (ParamSmoother& s : state.bandGainSmoothers) s.state = 0.0;
   state.allBandsSmoother.state = 0.0;
@@ -61,7 +53,7 @@ void InitProcessorOnConstruction(MonitorProcessorState& state, const MonitorSett
 }
 
 void ReinitProcessor(MonitorProcessorState& state, const MonitorSettings& settings) {
-  DesignBothBanks(state, settings);
+  DesignProcessorBanks(state, settings);
   SetUpDimRamp(state);
   SetUpCoefficientsAndGlides(state, settings);
 }

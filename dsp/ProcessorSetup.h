@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-// Designs both banks in full (as DesignCrossoverBank on each) and records it.
-void DesignProcessorBanks(MonitorProcessorState& state, const double (&hz)[4], int32_t order);
+// Designs both banks in full (as DesignCrossoverBank on each) with the
+// crossover settings, filter slope and lastSampleRate, and records it.
+void DesignProcessorBanks(MonitorProcessorState& state, const MonitorSettings& settings);
 
 // Dim ramp set-up: the first call fixes a 1000 ms ramp at the current rate
 // (44,100 samples at construction) with the gain at 1; later calls leave the
