@@ -9,7 +9,6 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 constexpr double kPiSquared = 9.869604401089358;
-constexpr double kLn10Over20 = 0.11512925464970228;
 
 void SetRaw(BiquadCoefficients& c, double b0, double b1, double b2, double a0, double a1,
             double a2) {
@@ -273,7 +272,7 @@ BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& g, 
     DesignMatched(c, type, frequencyHz, gainDb, q, sampleRate);
     break;
   case kBiquadGain:
-    SetRaw(c, gainDb > -144.0 ? std::exp(gainDb * kLn10Over20) : 0.0, 0.0, 0.0, 1.0, 0.0, 0.0);
+    SetRaw(c, GainFromDecibels(gainDb), 0.0, 0.0, 1.0, 0.0, 0.0);
     break;
   default:
     break; // unknown type: nothing designed

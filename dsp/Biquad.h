@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // One second-order recursive filter section in double precision: its history,
@@ -51,6 +52,12 @@ enum BiquadType : int32_t {
 // Added to every stored input and every output so that a decaying signal
 // never reaches denormal numbers.
 inline constexpr double kAntiDenormal = 1e-24;
+
+// The linear gain of a level in dB; 0 at and below -144 dB.
+inline double GainFromDecibels(double db) {
+  constexpr double kLn10Over20 = 0.11512925464970228;
+  return db > -144.0 ? std::exp(db * kLn10Over20) : 0.0;
+}
 
 // Clears history, all coefficients (the normalised a0 too) and the type.
 void InitBiquadSection(BiquadSection& section);

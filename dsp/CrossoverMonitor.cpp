@@ -10,13 +10,8 @@
 
 namespace {
 
-constexpr double kLn10Over20 = 0.11512925464970228;
 constexpr int kPairs = 5;
 constexpr int kMaxOutputs = 2 * kPairs;
-
-double VolumeGain(double db) {
-  return db > -144.0 ? std::exp(db * kLn10Over20) : 0.0;
-}
 
 // A crossfade is under way while its smoother is strictly between the ends.
 bool IsFading(double s) {
@@ -218,7 +213,7 @@ void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings
     const double db = settings.outputVolumeDb;
     if (!(db == volumeDb)) { // the exponential only when the setting moved
       volumeDb = db;
-      volume = VolumeGain(db);
+      volume = GainFromDecibels(db);
     }
     for (int k = 0; k < outputs; ++k) out[k][n] = pairs[k / 2][k % 2] * dim * volume;
   }
