@@ -28,10 +28,9 @@ std::vector<double> Noise(unsigned seed) {
 // Two banks, cleared and designed at the default crossovers.
 std::unique_ptr<CrossoverBank[]> DesignedBankPair(int order) {
   auto banks = std::make_unique<CrossoverBank[]>(2);
-  for (int c = 0; c < 2; ++c) {
-    ResetCrossoverBank(banks[c]);
-    DesignCrossoverBank(banks[c], 200, 700, 2500, 8000, order, kRate);
-  }
+  ResetCrossoverBank(banks[0]);
+  ResetCrossoverBank(banks[1]);
+  DesignCrossoverBankPair(banks[0], banks[1], {200.0, 700.0, 2500.0, 8000.0}, order, kRate);
   return banks;
 }
 
