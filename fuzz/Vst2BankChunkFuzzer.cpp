@@ -2,6 +2,8 @@
 // as a host restoring a session would, then checks that the instance still
 // holds sane parameter values and can save and reload its bank.
 
+#include "FuzzSupport.h"
+
 #include "core/VANTOnogpu.h"
 #include "framework/vst2/VstEffectOpcodes.h"
 
@@ -29,9 +31,7 @@ std::vector<uint8_t> GetBank(AEffect& effect) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Keep the plug-in's data folder out of the real home.
-  static char folder[] = "/tmp/vanto-fuzz-XXXXXX";
-  if (mkdtemp(folder) == nullptr) std::abort();
-  setenv("XDG_DATA_HOME", folder, 1);
+  setenv("XDG_DATA_HOME", MakeFuzzFolder().c_str(), 1);
   return 0;
 }
 
@@ -45,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int i = 0; i < effect.numParams; ++i) {
     float value = effect.getParameter(&effect, i);
-    if (!(value >= 0.0f && value <= 1.0f)) std::abort();
+    FUZZ_CHECK(value >= 0.0f && value <= 1.0f);
   }
   std::vector<uint8_t> saved = GetBank(effect);
-  if (saved.size() < 8 || std::memcmp(saved.data(), "tffp", 4) != 0) std::abort();
-  if (Dispatch(effect, kEffSetChunk, 0, static_cast<intptr_t>(saved.size()), saved.data()) != 1)
-    std::abort();
+  FUZZ_CHECK(saved.size() >= 8 && std::memcmp(saved.data(), "tffp", 4) == 0);
+  FUZZ_CHECK(Dispatch(effect, kEffSetChunk, 0, static_cast<intptr_t>(saved.size()), saved.data()) ==
+             1);
 
   Dispatch(effect, kEffClose, 0, 0, nullptr);
   return 0;
