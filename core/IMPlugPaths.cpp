@@ -15,10 +15,6 @@ constexpr const char* kSettingsFolderName = "VANTOnogpu";
 constexpr const char* kSettingsFileName = "plugin.ini";
 constexpr int kPieceBufferSize = 2048; // pieces of at most 2047 characters
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // The white space that a "%d" conversion skips.
 bool IsConversionSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -83,7 +79,7 @@ int32_t ReadIniSetting(const IMPlugPaths& paths, const char*, const char* key,
   std::string path = paths.settingsFolder;
   path += kPathSeparator;
   path += kSettingsFileName;
-  std::unique_ptr<std::FILE, FileCloser> file(OpenFileForReading(path));
+  FilePtr file(OpenFileForReading(path));
   if (!file) return defaultValue;
 
   int32_t result = defaultValue;

@@ -2,6 +2,7 @@
 #include "core/FilePresetScan.h"
 #include "core/HostIdentification.h"
 #include "core/VANTOnogpu.h"
+#include "dsp/GainFromDecibels.h"
 #include "dsp/ProcessorRequests.h"
 #include "state/PresetFile.h"
 
@@ -25,10 +26,6 @@
 
 namespace {
 
-// ln(10) / 20: exp(dB x this) is 10 to the power dB / 20.
-constexpr double kDbToExponent = 0.11512925464970228;
-// At or below this level the dim gain is silence.
-constexpr double kDimFloorDb = -144.0;
 // The mute and solo switches carry the tags 5 to 14 (parameter index minus 4).
 constexpr int kMuteSoloTagOffset = 4;
 
@@ -38,7 +35,7 @@ int32_t Truncated(double v) {
 
 double DimTarget(int32_t dimOn, double dimDb) {
   if (dimOn == 0) return 1.0;
-  return dimDb > kDimFloorDb ? std::exp(dimDb * kDbToExponent) : 0.0;
+  return GainFromDecibels(dimDb);
 }
 
 // Orders dim requests of different threads (see RestartDimRamp); shared by

@@ -1,4 +1,5 @@
 #include "dsp/Biquad.h"
+#include "dsp/GainFromDecibels.h"
 
 #include "dsp/QFactorTable.h"
 

@@ -53,12 +53,6 @@ enum BiquadType : int32_t {
 // never reaches denormal numbers.
 inline constexpr double kAntiDenormal = 1e-24;
 
-// The linear gain of a level in dB; 0 at and below -144 dB.
-inline double GainFromDecibels(double db) {
-  constexpr double kLn10Over20 = 0.11512925464970228;
-  return db > -144.0 ? std::exp(db * kLn10Over20) : 0.0;
-}
-
 // Clears history, all coefficients (the normalised a0 too) and the type.
 void InitBiquadSection(BiquadSection& section);
 

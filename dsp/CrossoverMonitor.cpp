@@ -1,4 +1,5 @@
 #include "dsp/CrossoverMonitor.h"
+#include "dsp/GainFromDecibels.h"
 
 #include "dsp/CrossoverBank.h"
 #include "dsp/MonitorMatrix.h"

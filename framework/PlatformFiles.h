@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // File-system calls of the platform. Paths are UTF-8 and go to the file
@@ -23,5 +24,11 @@ bool PathExists(const std::string& path);
 bool MakeDirectory(const std::string& path);
 
 // Opens a file for reading in binary mode; null when it cannot be opened.
-// The caller closes it with std::fclose.
+// The caller closes it with std::fclose, or hands it to a FilePtr.
 std::FILE* OpenFileForReading(const std::string& path);
+
+// Owns an open file and closes it.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;

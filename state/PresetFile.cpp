@@ -18,11 +18,6 @@ constexpr const char* kDefaultPresetName = "default";
 constexpr const char* kPresetExtension = ".mtp";
 constexpr const char* kTraceFormat = "%d %s %f";
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Reads a regular file whole, with CR LF and lone CR turned into LF as the XML
 // loader does for files.
 bool ReadPresetFileText(const std::string& path, std::string& text) {
