@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev libfreetype-dev
-  libtinyxml-dev libsndfile1-dev
+  libtinyxml-dev libsndfile1-dev fonts-dejavu-core
   valgrind gdb clang-format locales
 )
 if [ "${WITH_ARDOUR:-0}" = 1 ]; then packages+=(ardour); fi
