@@ -84,8 +84,8 @@ std::vector<Strip> BuildStrips() {
   for (const char* band : {"LF", "LMF", "MF", "HMF", "HF"})
     s.push_back(BandKey(band, "SOLO", kSoloLamp));
   s.push_back(TextDisplay("chbutton.png", 52, 14,
-                          {"0: 1-2", "1: 3-4", "2: 5-6", "3: 7-8", "4: 9-10"}, 9, false,
-                          Face::CondensedBold));
+                          {"0: 1-2", "1: 3-4", "2: 5-6", "3: 7-8", "4: 9-10"}, 9.5, false,
+                          Face::Bold));
   s.push_back(TextDisplay("monitorcenter.png", 105, 18, {"Off", "Center", "Left", "Right"}, 10.5,
                           false, Face::Bold));
   s.push_back(MonitorKey("L.png", "L"));

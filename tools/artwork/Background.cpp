@@ -8,7 +8,7 @@ namespace {
 
 using layout::Rect;
 
-const TextLook kSectionLook{Face::Bold, 10.0, 1.2};
+const TextLook kSectionLook{Face::Bold, 11.0, 1.2};
 const TextLook kBandLook{Face::Bold, 11.0, 1.5};
 const TextLook kSmallLook{Face::Bold, 8.5, 0.5};
 const TextLook kUnitLook{Face::Bold, 8.5, 0.2};
@@ -30,7 +30,7 @@ std::vector<PanelLabel> BuildLabels() {
   // Product name above the menu and update buttons.
   const double brandX = (kPluginMenu.left + kUpdateIcon.right) / 2;
   add("VANTO", TextLook{Face::Bold, 21.0, 0.5}, brandX, 40);
-  add("nogpu", TextLook{Face::Bold, 9.5, 3.0}, brandX, 57, Align::Centre, kAccent);
+  add("nogpu", TextLook{Face::Bold, 10.5, 2.5}, brandX, 57, Align::Centre, kAccent);
   add("BAND SPLIT", TextLook{Face::CondensedBold, 7.0, 0.8}, brandX, 74, Align::Centre, kLabelDim);
   add("MONITOR", TextLook{Face::CondensedBold, 7.0, 0.8}, brandX, 83, Align::Centre, kLabelDim);
 
@@ -40,7 +40,7 @@ std::vector<PanelLabel> BuildLabels() {
     add("Hz", kUnitLook, kCrossoverValue[i].right + 3, kCrossoverValue[i].CentreY(), Align::Left,
         kLabelDim);
   }
-  add("BYPASS", kSectionLook, kBypass.CentreX(), 15);
+  add("BYPASS", TextLook{Face::Bold, 11.0, 0.9}, kBypass.CentreX() + 2, 15);
 
   // Bands: a name over each column of keys.
   static const char* const kBands[5] = {"LF", "LMF", "MF", "HMF", "HF"};
@@ -53,7 +53,7 @@ std::vector<PanelLabel> BuildLabels() {
       (kProcessingMode.bottom + kFilterSlope.top) / 2);
   // The small levers carry small labels of their own.
   add("SWAP", kSmallLook, kSwap.CentreX(), kSwap.top - 7, Align::Centre, kLabelDim);
-  add("VOLUME", kSectionLook, kVolume.CentreX() + 5, kLowerRow);
+  add("VOLUME", kSectionLook, kVolume.CentreX(), kLowerRow);
   add("DIM", kSectionLook, kDim.CentreX(), kLowerRow);
   add("dB", kUnitLook, kDimValue.right + 3, kDimValue.CentreY(), Align::Left, kLabelDim);
   add("MONITOR", kSectionLook, (kMonitorButtons[0].left + kMonitorButtons[1].right) / 2, 490);
@@ -111,6 +111,8 @@ void DrawPanel(cairo_t* cr) {
   cairo_stroke(cr);
   for (int i = 0; i < 4; ++i)
     VerticalGroove(cr, (layout::kMute[i].right + layout::kMute[i + 1].left) / 2, 133, 338);
+  // The bypass stands apart from the crossovers.
+  VerticalGroove(cr, 450, 6, 92);
 
   // Light edge along the very top of the panel.
   SetColour(cr, Hex(0xffffff), 0.08);

@@ -17,8 +17,8 @@ inline constexpr Rgb kLabel = Hex(0xc9ced6);
 inline constexpr Rgb kLabelDim = Hex(0x8a919b);
 
 // Display windows and the text the editor draws on them (64, 63, 65).
-inline constexpr Rgb kDisplayTop = Hex(0xd3d8cd);
-inline constexpr Rgb kDisplayBottom = Hex(0xbfc5b8);
+inline constexpr Rgb kDisplayTop = Hex(0xc9cec3);
+inline constexpr Rgb kDisplayBottom = Hex(0xb6bcaf);
 inline constexpr Rgb kDisplayText = Hex(0x403f41);
 
 // Key caps.
