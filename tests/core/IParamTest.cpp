@@ -411,9 +411,10 @@ TEST(IParamTest, DisplayCallbackAloneWritesTheText) {
 }
 
 TEST(IParamTest, ParseParamText) {
-  IParam crossover, offOn, bypass, fixedScale, flag, integer, negated, scaled, scaledNoLow,
+  IParam crossover, volume, offOn, bypass, fixedScale, flag, integer, negated, scaled, scaledNoLow,
       linearMap, outside;
   DefineCrossover(crossover);
+  volume.DefineNumber("Output Volume", 0.0, -24.0, 24.0, 0.5, "dB");
   DefineOffOn(offOn);
   DefineOffOn(bypass, "In");
   DefineFixedGuiScale(fixedScale);
@@ -457,6 +458,19 @@ TEST(IParamTest, ParseParamText) {
       {&crossover, "", 10.0},
       {&crossover, "99999", 22000.0},
       {&crossover, "1e3", 1000.0},
+      // Only plain decimal numbers are read: the words for infinity and
+      // not-a-number hold no number, and a hexadecimal text is its leading 0.
+      {&crossover, "nan", 10.0},
+      {&crossover, "inf", 10.0},
+      {&crossover, "-inf", 10.0},
+      {&crossover, "infinity", 10.0},
+      {&crossover, "0x200", 10.0},
+      {&crossover, "1e400", 22000.0}, // too large for a double: the range's maximum
+      {&crossover, "-1e400", 10.0},
+      {&crossover, "  12abc", 12.0},
+      {&volume, "nan", 0.0},
+      {&volume, "0x10", 0.0},
+      {&volume, "INF", 0.0},
       {&outside, "above", 50000.0}, // a matching text is returned unconstrained
       {&outside, "low", 99.0},
       {&integer, "3.6", 4.0},
@@ -479,9 +493,28 @@ TEST(IParamTest, ParseKiloNumber) {
     double expected;
   };
   const Case cases[] = {
-      {"2.5k", 2500.0}, {"1k5", 1500.0},  {"1K5k", 1000.0},    {"3K", 3000.0},
-      {"", 0.0},        {"k", 0.0},       {"  -2e3", -2000.0}, {"+1.5", 1.5},
-      {"12abc", 12.0},  {"-.5k", -500.0}, {"1,5", 1.0},
+      {"2.5k", 2500.0},
+      {"1k5", 1500.0},
+      {"1K5k", 1000.0},
+      {"3K", 3000.0},
+      {"", 0.0},
+      {"k", 0.0},
+      {"  -2e3", -2000.0},
+      {"+1.5", 1.5},
+      {"12abc", 12.0},
+      {"-.5k", -500.0},
+      {"1,5", 1.0},
+      {"nan", 0.0},
+      {"-nan", 0.0},
+      {"0x1p4", 0.0},
+      {"1e", 1.0},
+      {"2e+", 2.0},
+      {"3e-1x", 0.3},
+      {".", 0.0},
+      {"-.", 0.0},
+      {"+.5e1", 5.0},
+      {"1.5e400", HUGE_VAL},
+      {"-1e999k", -HUGE_VAL},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKiloNumber(c.text), c.expected) << c.text;
 }
