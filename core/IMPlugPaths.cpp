@@ -56,6 +56,10 @@ bool ParseKeyValue(const char* piece, const char* key, int32_t& value) {
 
 void IMPlugPaths::InitPluginPaths() {
   settingsFolder = GetLocalAppDataFolder();
+  // A fresh account may have no data home yet (no ~/.local/share, or an
+  // $XDG_DATA_HOME that nothing has made): make it, so that the first start
+  // gets its folders.
+  if (!settingsFolder.empty()) MakeUserDirectoryTree(settingsFolder);
   settingsFolder += kPathSeparator;
   settingsFolder += kSettingsFolderName;
   CreateFolder(*this, settingsFolder);

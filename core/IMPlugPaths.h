@@ -11,7 +11,8 @@ class VANTOnogpu;
 // UTF-8, joined with the platform separator, and never end in one.
 class IMPlugPaths {
 public:
-  // Builds both paths and creates both folders. A folder that cannot be
+  // Builds both paths and creates both folders, after the user's data home
+  // and the folders above it where they are missing. A folder that cannot be
   // created leaves its path set all the same; later reads and writes in it fail
   // where they happen.
   void InitPluginPaths();

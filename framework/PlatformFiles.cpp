@@ -57,6 +57,20 @@ bool MakeDirectory(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 
+bool MakeUserDirectoryTree(const std::string& path) {
+  if (path.empty()) return false;
+  // Each element from the top down; one that exists already (also one that
+  // another process has just made) is left as it is.
+  for (size_t end = path.find(kPathSeparator, 1); end != std::string::npos;
+       end = path.find(kPathSeparator, end + 1)) {
+    const std::string parent = path.substr(0, end);
+    if (!PathExists(parent)) mkdir(parent.c_str(), 0700);
+  }
+  if (!PathExists(path)) mkdir(path.c_str(), 0700);
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::FILE* OpenFileForReading(const std::string& path) {
   // "e": close-on-exec, so that processes the host starts do not inherit it.
   return std::fopen(path.c_str(), "rbe");

@@ -23,6 +23,11 @@ bool PathExists(const std::string& path);
 // Returns whether the folder was created.
 bool MakeDirectory(const std::string& path);
 
+// Creates the folder and every missing folder above it, each readable by the
+// user alone (the permissions the XDG base-directory rules ask for a data
+// home). Returns whether a folder exists under the path afterwards.
+bool MakeUserDirectoryTree(const std::string& path);
+
 // Opens a file for reading in binary mode; null when it cannot be opened.
 // The caller closes it with std::fclose, or hands it to a FilePtr.
 std::FILE* OpenFileForReading(const std::string& path);

@@ -48,6 +48,48 @@ TEST_F(DataFoldersTest, FirstStartCreatesBothFoldersAndEditorDefaultsOn) {
   EXPECT_TRUE(fs::exists(dataHome / "VANTOnogpu" / "VST3" / "keep.mtp"));
 }
 
+// A fresh account: the home folder is empty, or the data home that
+// $XDG_DATA_HOME names does not exist yet, nor the folders above it.
+TEST(DataFoldersFirstStart, AnEmptyHomeGetsItsDataHomeAndBothFolders) {
+  ScopedTempFolder temp;
+  const fs::path home = temp.path() / "home";
+  fs::create_directory(home);
+  fs::permissions(home, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  const fs::path missing = temp.path() / "missing" / "deeper";
+  struct Case {
+    const char* name;
+    const char* xdgDataHome; // null: unset, so the home folder's data home is used
+    fs::path dataHome;
+    fs::path firstCreated; // the highest folder that did not exist before
+  };
+  const Case cases[] = {
+      {"home without .local", nullptr, home / ".local" / "share", home / ".local"},
+      {"XDG_DATA_HOME and its parent missing", missing.c_str(), missing, temp.path() / "missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnvVar homeVar("HOME", home.string());
+    ScopedEnvVar xdg("XDG_DATA_HOME", c.xdgDataHome);
+    IMPlugPaths paths;
+    paths.InitPluginPaths();
+
+    EXPECT_EQ(paths.settingsFolder, (c.dataHome / "VANTOnogpu").string());
+    EXPECT_EQ(paths.presetFolder, (c.dataHome / "VANTOnogpu" / "VST3").string());
+    EXPECT_TRUE(fs::is_directory(paths.settingsFolder));
+    EXPECT_TRUE(fs::is_directory(paths.presetFolder));
+    EXPECT_EQ(ReadIniSetting(paths, "GUI", "HasUI", 1), 1);
+
+    // The folders made above the settings folder are the user's alone; what
+    // existed keeps its permissions.
+    for (fs::path made = c.dataHome;; made = made.parent_path()) {
+      EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+      if (made == c.firstCreated) break;
+    }
+    EXPECT_EQ(fs::status(home).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  }
+}
+
 TEST_F(DataFoldersTest, NonAsciiFolderNamesAreCreatedAndTheSettingsFileFound) {
   const fs::path accented =
       temp.path() / "J\xC3\xB6rg M\xC3\xBCller \xE2\x80\x94 D\xC3\xA9j\xC3\xA0";
@@ -75,16 +117,6 @@ TEST_F(DataFoldersTest, FoldersThatCannotBeCreatedKeepTheirPaths) {
     EXPECT_EQ(paths.presetFolder, (notAFolder / "VANTOnogpu" / "VST3").string());
     EXPECT_TRUE(fs::is_regular_file(notAFolder));
     EXPECT_EQ(ReadIniSetting(paths, "GUI", "HasUI", 1), 1);
-  }
-
-  // Missing parents are not created.
-  const fs::path missing = temp.path() / "missing" / "deeper";
-  {
-    ScopedEnvVar missingHome("XDG_DATA_HOME", missing.string());
-    IMPlugPaths paths;
-    paths.InitPluginPaths();
-    EXPECT_EQ(paths.settingsFolder, (missing / "VANTOnogpu").string());
-    EXPECT_FALSE(fs::exists(temp.path() / "missing"));
   }
 
   // A file already holds the settings folder's name: it is left alone and the

@@ -64,4 +64,20 @@ TEST(PlatformFiles, ExistsMakeAndOpen) {
   std::fclose(file);
 }
 
+TEST(PlatformFiles, DirectoryTreeIsMadeWhereMissingAndRefusedBelowAFile) {
+  ScopedTempFolder temp;
+  const std::string tree = (temp.path() / "a" / "b" / "c").string();
+  EXPECT_TRUE(MakeUserDirectoryTree(tree + "/")); // a trailing separator is harmless
+  EXPECT_TRUE(fs::is_directory(tree));
+  std::ofstream(tree + "/kept") << "x";
+  EXPECT_TRUE(MakeUserDirectoryTree(tree));
+  EXPECT_TRUE(fs::exists(tree + "/kept"));
+
+  std::ofstream(temp.path() / "file") << "x";
+  EXPECT_FALSE(MakeUserDirectoryTree((temp.path() / "file" / "below").string()));
+  EXPECT_FALSE(MakeUserDirectoryTree((temp.path() / "file").string()));
+  EXPECT_TRUE(fs::is_regular_file(temp.path() / "file"));
+  EXPECT_FALSE(MakeUserDirectoryTree(""));
+}
+
 } // namespace
