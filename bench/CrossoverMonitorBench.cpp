@@ -96,7 +96,7 @@ struct ProcessorFixture {
     for (int k = 0; k < 5; ++k) settings.bandGain[k] = k == 2 ? 1.0 : 0.0; // MF soloed
     state.lastSampleRate = 44100.0;
     InitProcessorOnConstruction(state, settings);
-    ResetProcessorIfChanged(state, settings, kRate, kFrames);
+    if (TakeChangedRateAndBlockSize(state, kRate, kFrames)) ReinitProcessor(state, settings);
     for (int i = 0; i < 100; ++i) Run(); // smoothers settled
   }
   void Run() { ProcessCrossoverMonitor(state, settings, 0, inputs, outputs, kFrames, 2, 2); }

@@ -34,6 +34,22 @@ void ResetCrossoverBank(CrossoverBank& bank) {
   for (BiquadCascade& c : bank.cascades) ResetBiquadCascade(c);
 }
 
+bool ClearNonFiniteHistory(CrossoverBank& bank) {
+  bool finite = true;
+  for (const BiquadCascade& c : bank.cascades)
+    for (const BiquadSection& s : c.sections)
+      finite = finite && std::isfinite(s.inPrev1) && std::isfinite(s.inPrev2) &&
+               std::isfinite(s.inCurrent) && std::isfinite(s.outPrev1) &&
+               std::isfinite(s.outPrev2) && std::isfinite(s.outCurrent);
+  for (double b : bank.bandOut) finite = finite && std::isfinite(b);
+  if (finite) return false;
+  for (BiquadCascade& c : bank.cascades)
+    for (BiquadSection& s : c.sections)
+      s.inPrev1 = s.inPrev2 = s.inCurrent = s.outPrev1 = s.outPrev2 = s.outCurrent = 0.0;
+  for (double& b : bank.bandOut) b = 0.0;
+  return true;
+}
+
 double RunCascade(BiquadCascade& cascade, double x, int32_t order) {
   const int pairs = ActivePairs(order);
   BiquadSection* s = cascade.sections;
@@ -51,10 +67,11 @@ double ButterworthPairQ(int pair, int32_t order) {
 
 void DesignButterworthCascade(BiquadCascade& cascade, int32_t type, double frequencyHz,
                               int32_t order, double sampleRate) {
+  const double f = CrossoverDesignHz(frequencyHz, sampleRate);
   for (int j = 0; j < BiquadCascade::kSections / 2; ++j) {
     const double q = ButterworthPairQ(j, order);
-    DesignBiquad(cascade.sections[2 * j], type, frequencyHz, 0.0, q, sampleRate);
-    DesignBiquad(cascade.sections[2 * j + 1], type, frequencyHz, 0.0, q, sampleRate);
+    DesignBiquad(cascade.sections[2 * j], type, f, 0.0, q, sampleRate);
+    DesignBiquad(cascade.sections[2 * j + 1], type, f, 0.0, q, sampleRate);
   }
 }
 
@@ -120,9 +137,10 @@ void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
       record.pairQ[j] = ButterworthPairQ(j, order);
   }
   for (int slot = 0; slot < 4; ++slot) {
-    if (everything || !(record.hz[slot] == hz[slot]))
-      DesignSlotPair(left, right, slot, hz[slot], record.pairQ, sampleRate);
-    record.hz[slot] = hz[slot];
+    const double f = CrossoverDesignHz(hz[slot], sampleRate);
+    if (everything || !(record.hz[slot] == f))
+      DesignSlotPair(left, right, slot, f, record.pairQ, sampleRate);
+    record.hz[slot] = f;
   }
   record.valid = true;
   record.order = order;

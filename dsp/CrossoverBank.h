@@ -2,6 +2,7 @@
 
 #include "dsp/Biquad.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Sixteen sections in series; the pairs (2j, 2j+1) share one Q.
@@ -25,10 +26,31 @@ struct CrossoverBank {
   double bandOut[kBands] = {0.0, 0.0, 0.0, 0.0, 0.0}; // LF to HF of the last split
 };
 
+// Crossovers are designed from at most this fraction of the sample rate (98%
+// of the Nyquist frequency). At and above the Nyquist frequency a section's
+// poles reach or leave the unit circle and the filters blow up. Up to this
+// limit the section with the highest Q (1.3066, at 48 dB/Oct) keeps its poles
+// within a radius of 0.977 and the high-pass gain term (1 + cos w) / 2 stays
+// above 9e-4, so the bands still sum to an all-pass as exactly as anywhere
+// else in the range; beyond it that accuracy falls away fast (1e-3 off at
+// 0.4999). The limit never acts on the 22 kHz range at 48 kHz and above.
+inline constexpr double kCrossoverMaxFractionOfRate = 0.49;
+
+// The frequency a crossover is designed from: the setting, kept below the
+// Nyquist frequency of the rate.
+inline double CrossoverDesignHz(double frequencyHz, double sampleRate) {
+  return std::fmin(frequencyHz, kCrossoverMaxFractionOfRate * sampleRate);
+}
+
 void ResetBiquadCascade(BiquadCascade& cascade);
 
 // Clears every section; filterOrder and bandOut stay.
 void ResetCrossoverBank(CrossoverBank& bank);
+
+// When any section history or band output is not finite, clears every
+// history and band output (the coefficients stay): a recursion never recovers
+// from such a value by itself. Returns whether it cleared.
+bool ClearNonFiniteHistory(CrossoverBank& bank);
 
 // Runs x through the 2 (order + 1) active sections (2 for a negative order, all
 // 16 above 7).
@@ -38,7 +60,8 @@ double RunCascade(BiquadCascade& cascade, double x, int32_t order);
 // pole-pair Q of order 2 (order + 1) for the active pairs, sqrt(2)/2 elsewhere.
 double ButterworthPairQ(int pair, int32_t order);
 
-// Designs all 16 sections (inactive ones too) as the given type at f.
+// Designs all 16 sections (inactive ones too) as the given type at f (kept
+// below the Nyquist frequency by CrossoverDesignHz).
 void DesignButterworthCascade(BiquadCascade& cascade, int32_t type, double frequencyHz,
                               int32_t order, double sampleRate);
 
@@ -57,7 +80,7 @@ void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const do
 // bit for bit the same). Only valid while nothing else designs the banks.
 struct CrossoverDesignRecord {
   bool valid = false;
-  double hz[4] = {0.0, 0.0, 0.0, 0.0};
+  double hz[4] = {0.0, 0.0, 0.0, 0.0}; // as designed, after CrossoverDesignHz
   int32_t order = 0;
   double sampleRate = 0.0;
   double pairQ[BiquadCascade::kSections / 2] = {}; // ButterworthPairQ for the order

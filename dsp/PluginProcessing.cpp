@@ -20,10 +20,7 @@ void VANTOnogpu::InitDSP() {
 
 void VANTOnogpu::ResetProcessing() {
   std::lock_guard<std::mutex> lock(processingLock);
-  if (ResetProcessorIfChanged(processorState, settings, GetSampleRate(), GetBlockSize())) {
-    desiredLatency = 0;
-    if (GetLatency() != 0) ReportLatency(0);
-  }
+  if (TakeChangedRateAndBlockSize(processorState, GetSampleRate(), GetBlockSize())) InitDSP();
 }
 
 void VANTOnogpu::ReportLatency(int latency) {

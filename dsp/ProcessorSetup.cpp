@@ -2,6 +2,8 @@
 
 #include "dsp/CrossoverBank.h"
 
+#include <cmath>
+
 void DesignProcessorBanks(MonitorProcessorState& state, const MonitorSettings& settings) {
   const double hz[4] = {settings.crossoverHz[0], settings.crossoverHz[1], settings.crossoverHz[2],
                         settings.crossoverHz[3]};
@@ -52,17 +54,33 @@ void InitProcessorOnConstruction(MonitorProcessorState& state, const MonitorSett
   state.requests.dimTarget.store(state.dimRamp.target, std::memory_order_relaxed);
 }
 
+namespace {
+
+void ClearIfNotFinite(double& value) {
+  if (!std::isfinite(value)) value = 0.0;
+}
+
+} // namespace
+
 void ReinitProcessor(MonitorProcessorState& state, const MonitorSettings& settings) {
+  ClearNonFiniteHistory(state.bankLeft);
+  ClearNonFiniteHistory(state.bankRight);
+  // A smoother that is not finite starts again from 0, as after construction.
+  for (ParamSmoother& s : state.bandGainSmoothers) ClearIfNotFinite(s.state);
+  ClearIfNotFinite(state.allBandsSmoother.state);
+  ClearIfNotFinite(state.bypassSmoother.state);
+  ClearIfNotFinite(state.sideChainSmoother.state);
+  ClearIfNotFinite(state.outputPair[0]);
+  ClearIfNotFinite(state.outputPair[1]);
   DesignProcessorBanks(state, settings);
   SetUpDimRamp(state);
   SetUpCoefficientsAndGlides(state, settings);
 }
 
-bool ResetProcessorIfChanged(MonitorProcessorState& state, const MonitorSettings& settings,
-                             double sampleRate, int32_t blockSize) {
+bool TakeChangedRateAndBlockSize(MonitorProcessorState& state, double sampleRate,
+                                 int32_t blockSize) {
   if (sampleRate == state.lastSampleRate && blockSize == state.lastBlockSize) return false;
   state.lastBlockSize = blockSize;
   state.lastSampleRate = sampleRate;
-  ReinitProcessor(state, settings);
   return true;
 }

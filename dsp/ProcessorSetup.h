@@ -25,12 +25,13 @@ void SetUpCoefficientsAndGlides(MonitorProcessorState& state, const MonitorSetti
 void InitProcessorOnConstruction(MonitorProcessorState& state, const MonitorSettings& settings);
 
 // Re-initialisation for a new rate or block size: redesigns both banks and
-// recomputes the coefficients; filter histories and smoother states stay.
+// recomputes the coefficients; filter histories and smoother states stay,
+// except values that are not finite (left by a rate that was not a number, or
+// by the host's input), which are cleared so that the processor recovers.
 void ReinitProcessor(MonitorProcessorState& state, const MonitorSettings& settings);
 
 // The reset rule: when the rate (a rate that is not a number always counts as
-// new) or the block size differs from the last seen, takes them and
-// re-initialises. Returns true when it did, so the caller goes on with the
-// latency step of its re-initialisation.
-bool ResetProcessorIfChanged(MonitorProcessorState& state, const MonitorSettings& settings,
-                             double sampleRate, int32_t blockSize);
+// new) or the block size differs from the last seen, takes both and returns
+// true; the caller then re-initialises.
+bool TakeChangedRateAndBlockSize(MonitorProcessorState& state, double sampleRate,
+                                 int32_t blockSize);

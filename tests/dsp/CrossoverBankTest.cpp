@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,23 +68,29 @@ TEST(CrossoverBank, BandsSumToAnAllPassForBothSlopes) {
   const struct {
     Crossovers x;
     size_t length; // long enough for the lowest crossover to ring out
+    double fs = kFs;
   } cases[] = {
       {{200, 700, 2500, 8000}, 1 << 14},
       {{10, 11, 12, 22000}, 1 << 17},
       {{1000, 1001, 1002, 1003}, 1 << 15},
       {{40, 300, 5000, 20000}, 1 << 15},
+      // Crossovers above the Nyquist frequency, designed below it.
+      {{200, 700, 2500, 8000}, 1 << 14, 11025},
+      {{200, 700, 21999, 22000}, 1 << 14, 44100},
+      {{3000, 5000, 21999, 22000}, 1 << 13, 8000},
   };
   for (const auto& c : cases) {
     for (int order : {0, 1}) {
-      auto bank = MakeBank(c.x, order);
+      auto bank = MakeBank(c.x, order, c.fs);
       const auto bands = BandImpulseResponses(*bank, order, c.length);
       std::vector<double> sum(c.length, 0.0);
       for (const auto& band : bands)
         for (size_t n = 0; n < c.length; ++n) sum[n] += band[n];
       const std::vector<double> mag = MagnitudeSpectrum(sum);
       double worst = 0.0;
-      for (double m : mag) worst = std::fmax(worst, std::fabs(m - 1.0));
-      EXPECT_LT(worst, 1e-9) << "order " << order << " f1 " << c.x.f[0];
+      for (double m : mag) // a NaN counts as the worst
+        if (!(std::fabs(m - 1.0) <= worst)) worst = std::fabs(m - 1.0);
+      EXPECT_LT(worst, 1e-9) << "order " << order << " f1 " << c.x.f[0] << " fs " << c.fs;
       // ...and it is not simply the input: the all-pass turns the phase.
       EXPECT_GT(std::fabs(sum[0] - 1.0), 1e-3);
     }
@@ -127,6 +134,66 @@ TEST(CrossoverBank, CrossoverPointIsSixDecibelsDown) {
       }
       EXPECT_NEAR(ToDb(std::abs(Dtft(low, fc, kFs))), ToDb(0.5), 1e-6);
       EXPECT_NEAR(ToDb(std::abs(Dtft(high, fc, kFs))), ToDb(0.5), 1e-6);
+    }
+  }
+}
+
+// A crossover is designed from its setting, or from 49% of the rate when the
+// setting lies above that (the Nyquist frequency less 2%), on every design path.
+TEST(CrossoverBank, CrossoversAreDesignedBelowTheNyquistFrequency) {
+  const struct {
+    double fs, setting, designed;
+  } cases[] = {
+      {48000, 22000, 22000}, {44100, 21600, 21600}, {44100, 22000, 21609},  {11025, 8000, 5402.25},
+      {8000, 22000, 3920},   {8000, 10, 10},        {384000, 22000, 22000},
+  };
+  for (const auto& c : cases) {
+    for (int order : {0, 1}) {
+      SCOPED_TRACE(std::to_string(c.setting) + " Hz at " + std::to_string(c.fs) + ", order " +
+                   std::to_string(order));
+      auto plain = std::make_unique<CrossoverBank>();
+      DesignCrossoverBank(*plain, c.setting, c.setting, c.setting, c.setting, order, c.fs);
+      auto left = std::make_unique<CrossoverBank>();
+      auto right = std::make_unique<CrossoverBank>();
+      CrossoverDesignRecord record;
+      const double hz[4] = {c.setting, c.setting, c.setting, c.setting};
+      UpdateCrossoverBankPair(*left, *right, record, hz, order, c.fs);
+      for (int k = 0; k < CrossoverBank::kCascades; ++k)
+        for (int s = 0; s < BiquadCascade::kSections; ++s) {
+          BiquadSection expected;
+          DesignBiquad(expected, k % 2 ? kBiquadLowPass : kBiquadHighPass, c.designed, 0.0,
+                       ButterworthPairQ(s / 2, order), c.fs);
+          for (const CrossoverBank* bank : {plain.get(), left.get(), right.get()}) {
+            const BiquadSection& got = bank->cascades[k].sections[s];
+            ASSERT_NEAR(got.a1, expected.a1, 1e-12) << k << " " << s;
+            ASSERT_NEAR(got.a2, expected.a2, 1e-12) << k << " " << s;
+            ASSERT_NEAR(got.b0, expected.b0, 1e-12 * std::fabs(expected.b0)) << k << " " << s;
+          }
+        }
+    }
+  }
+}
+
+// At any host rate and any setting in the range, every section of a bank has
+// both poles inside the unit circle.
+TEST(CrossoverBank, EverySectionIsStableAtEveryRate) {
+  const Crossovers settings[] = {{{200, 700, 2500, 8000}},
+                                 {{10, 11, 12, 13}},
+                                 {{21997, 21998, 21999, 22000}},
+                                 {{10, 700, 11025, 22000}}};
+  for (double fs : {8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0,
+                    384000.0}) {
+    for (const Crossovers& x : settings) {
+      for (int order : {0, 1}) {
+        auto bank = MakeBank(x, order, fs);
+        for (const BiquadCascade& c : bank->cascades)
+          for (const BiquadSection& s : c.sections) {
+            // z^2 + a1 z + a2 has both roots inside the unit circle.
+            ASSERT_LT(std::fabs(s.a2), 1.0) << fs << " Hz, f1 " << x.f[0] << ", order " << order;
+            ASSERT_LT(std::fabs(s.a1), 1.0 + s.a2)
+                << fs << " Hz, f1 " << x.f[0] << ", order " << order;
+          }
+      }
     }
   }
 }
@@ -194,6 +261,28 @@ TEST(CrossoverBank, RedesignKeepsEveryHistory) {
     for (int s = 0; s < BiquadCascade::kSections; ++s)
       EXPECT_TRUE(SameHistory(bank->cascades[c].sections[s], before->cascades[c].sections[s]));
   EXPECT_EQ(bank->filterOrder, 0); // the design does not write the order
+}
+
+TEST(CrossoverBank, HistoryThatIsNotFiniteIsClearedWhole) {
+  auto bank = MakeBank({{200, 700, 2500, 8000}}, 1);
+  for (int n = 0; n < 64; ++n) SplitBands(*bank, std::sin(n * 0.1), 1);
+  const auto finite = std::make_unique<CrossoverBank>(*bank);
+  EXPECT_FALSE(ClearNonFiniteHistory(*bank));
+  EXPECT_TRUE(SameBankHistories(*bank, *finite));
+  EXPECT_EQ(bank->bandOut[3], finite->bandOut[3]);
+
+  const double bad[] = {std::nan(""), INFINITY, -INFINITY};
+  for (double v : bad) {
+    *bank = *finite;
+    bank->cascades[9].sections[2].outPrev2 = v;
+    EXPECT_TRUE(ClearNonFiniteHistory(*bank));
+    EXPECT_TRUE(SameBankHistories(*bank, CrossoverBank{})) << v;
+    EXPECT_TRUE(SameBankCoefficients(*bank, *finite)) << v;
+    *bank = *finite;
+    bank->bandOut[4] = v;
+    EXPECT_TRUE(ClearNonFiniteHistory(*bank));
+    for (double b : bank->bandOut) EXPECT_EQ(b, 0.0) << v;
+  }
 }
 
 TEST(CrossoverBank, ResetClearsSectionsButNotOrderOrOutputs) {

@@ -26,7 +26,14 @@ struct MonitorRig {
     state.lastSampleRate = 44100.0;
     state.lastBlockSize = 0;
     InitProcessorOnConstruction(state, settings);
-    ResetProcessorIfChanged(state, settings, sampleRate, 512);
+    Reset(sampleRate, 512);
+  }
+
+  // The plug-in's reset: re-initialises when the rate or block size is new.
+  bool Reset(double sampleRate, int blockSize) {
+    if (!TakeChangedRateAndBlockSize(state, sampleRate, blockSize)) return false;
+    ReinitProcessor(state, settings);
+    return true;
   }
 
   // Independent reproducible noise in [-amplitude, amplitude] on every input.

@@ -89,7 +89,7 @@ TEST(ProcessorSetup, ResetWithUnchangedRateAndBlockSizeChangesNothing) {
   const auto before = std::make_unique<MonitorProcessorState>(rig->state);
   rig->settings.crossoverHz[2] = 3000.0;
   rig->settings.filterSlope = 1;
-  EXPECT_FALSE(ResetProcessorIfChanged(rig->state, rig->settings, 48000.0, 512));
+  EXPECT_FALSE(rig->Reset(48000.0, 512));
   ExpectSameProcessorState(rig->state, *before);
 }
 
@@ -108,7 +108,7 @@ TEST(ProcessorSetup, NewRateOrBlockSizeReinitialisesButKeepsRunningState) {
     rig->Settle(10);
     const auto before = std::make_unique<MonitorProcessorState>(rig->state);
 
-    EXPECT_TRUE(ResetProcessorIfChanged(rig->state, rig->settings, c.rate, c.blockSize));
+    EXPECT_TRUE(rig->Reset(c.rate, c.blockSize));
     const MonitorProcessorState& s = rig->state;
     EXPECT_TRUE(SameBits(s.lastSampleRate, c.rate));
     EXPECT_EQ(s.lastBlockSize, c.blockSize);
@@ -134,13 +134,47 @@ TEST(ProcessorSetup, NewRateOrBlockSizeReinitialisesButKeepsRunningState) {
   }
 }
 
+// A value that is not finite never leaves a recursion by itself; the next
+// re-initialisation clears it, and only where it is.
+TEST(ProcessorSetup, ReinitialisationClearsValuesThatAreNotFinite) {
+  auto rig = std::make_unique<MonitorRig>(48000.0);
+  rig->settings.bandGain[2] = 0.0;
+  rig->Settle(2000);
+  rig->Noise(64, 3);
+  rig->in[0][10] = std::numeric_limits<double>::quiet_NaN(); // the left channel only
+  rig->Process(2, 2);
+  EXPECT_TRUE(std::isnan(rig->out[0][63]));
+  const auto right = std::make_unique<CrossoverBank>(rig->state.bankRight);
+  const double gain1 = rig->state.bandGainSmoothers[1].state;
+
+  EXPECT_TRUE(rig->Reset(44100.0, 512));
+  EXPECT_TRUE(SameBankHistories(rig->state.bankLeft, CrossoverBank{}));
+  EXPECT_TRUE(SameBankHistories(rig->state.bankRight, *right));
+  EXPECT_EQ(rig->state.bandGainSmoothers[1].state, gain1);
+  rig->Settle(256);
+  for (int n = 0; n < 256; ++n) ASSERT_TRUE(std::isfinite(rig->out[0][n]));
+
+  // A rate that is not a number spoils every coefficient; the next good rate
+  // brings the smoothers and filters back.
+  EXPECT_TRUE(rig->Reset(std::numeric_limits<double>::quiet_NaN(), 512));
+  rig->Settle(64);
+  EXPECT_TRUE(std::isnan(rig->state.bypassSmoother.state));
+  EXPECT_TRUE(rig->Reset(48000.0, 512));
+  EXPECT_EQ(rig->state.bypassSmoother.state, 0.0);
+  EXPECT_EQ(rig->state.bandGainSmoothers[1].state, 0.0);
+  rig->Settle(4800);
+  for (int c = 0; c < 2; ++c)
+    for (double v : rig->out[c]) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_GT(std::fabs(rig->out[0][4799]), 0.0);
+}
+
 TEST(ProcessorSetup, RateThatIsNotANumberAlwaysCountsAsNew) {
   auto rig = std::make_unique<MonitorRig>(48000.0);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_TRUE(ResetProcessorIfChanged(rig->state, rig->settings, nan, 512));
-  EXPECT_TRUE(ResetProcessorIfChanged(rig->state, rig->settings, nan, 512));
-  EXPECT_TRUE(ResetProcessorIfChanged(rig->state, rig->settings, 48000.0, 512));
-  EXPECT_FALSE(ResetProcessorIfChanged(rig->state, rig->settings, 48000.0, 512));
+  EXPECT_TRUE(rig->Reset(nan, 512));
+  EXPECT_TRUE(rig->Reset(nan, 512));
+  EXPECT_TRUE(rig->Reset(48000.0, 512));
+  EXPECT_FALSE(rig->Reset(48000.0, 512));
 }
 
 } // namespace
