@@ -96,7 +96,11 @@ const std::string* LeadingNameAttribute(const TiXmlElement* element) {
 const TiXmlElement* FirstParamElement(const TiXmlElement* preset) {
   if (preset == nullptr) return nullptr;
   const TiXmlNode* parameterList = preset->FirstChild("Parameter");
-  return parameterList != nullptr ? parameterList->FirstChildElement() : nullptr;
+  if (parameterList == nullptr) return nullptr;
+  // The list must open with an element: a comment or text in front of the
+  // first "Param" makes it no parameter list.
+  const TiXmlNode* first = parameterList->FirstChild();
+  return first != nullptr ? first->ToElement() : nullptr;
 }
 
 bool WalkParamElements(const TiXmlElement* first,

@@ -52,7 +52,8 @@ const std::string* FirstChildText(const TiXmlElement* element);
 // The value of the element's first attribute when that attribute is "name"; else null.
 const std::string* LeadingNameAttribute(const TiXmlElement* element);
 
-// The first element inside the "Parameter" child of preset, or null.
+// The first child of the "Parameter" child of preset when that child is an
+// element; null otherwise (also when a comment or text comes first).
 const TiXmlElement* FirstParamElement(const TiXmlElement* preset);
 
 // Visits "Param" elements from first through its following sibling elements,

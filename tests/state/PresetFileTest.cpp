@@ -141,6 +141,8 @@ TEST_F(PresetFileTest, RejectedFilesChangeNothingOrKeepTheEarlierValues) {
        kInitFile.substr(0, kInitFile.find("<Parameter>")) + "<Parameter />" +
            kInitFile.substr(kInitFile.find("</Parameter>") + 12),
        kDefaults},
+      {"comment before the first param", Replaced(kInitFile, gain, "<!-- c -->" + gain), kDefaults},
+      {"text before the first param", Replaced(kInitFile, gain, "text" + gain), kDefaults},
       {"broken list",
        Replaced(kInitFile, mode, "<Params name=\"Mode\" val=\"2\" />"),
        {-3.5, 1.0, 0.0, 200.0}},
@@ -155,6 +157,11 @@ TEST_F(PresetFileTest, RejectedFilesChangeNothingOrKeepTheEarlierValues) {
     EXPECT_EQ(target.Values(), c.values);
     EXPECT_FALSE(target.GetPreset(0)->initialized); // the current preset keeps its state
     EXPECT_TRUE(target.changes.empty());
+    // The validating and the array readers refuse the same files.
+    std::string name;
+    std::vector<double> values(4, 7.0);
+    EXPECT_FALSE(_LoadPresetXML(target, path, name, false, true, false));
+    EXPECT_FALSE(LoadPresetXML2ParamArray(target, target, path, values, name, false));
   }
 
   StateTestPlugin target;

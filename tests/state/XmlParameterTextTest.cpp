@@ -1,7 +1,7 @@
 #include "state/IXMLParameters.h"
 
-#include "support/CommaLocale.h"
 #include "state/StateTestPlugin.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +143,10 @@ std::vector<ReaderCase> ReaderCases() {
        base.substr(0, base.find("<Parameter>")) + "<Parameter><!-- none -->text</Parameter>" +
            base.substr(base.find("</Parameter>") + 12),
        false, untouched, "Read"},
+      {"comment before the first param", Replaced(base, gainLine, "<!-- c -->" + gainLine), false,
+       untouched, "Read"},
+      {"text before the first param", Replaced(base, gainLine, "text" + gainLine), false, untouched,
+       "Read"},
       {"unknown and nameless params skipped",
        Replaced(
            Replaced(base, gainLine, "<Param name=\"Volume\" val=\"3\" />"), modeLine,
