@@ -38,6 +38,14 @@ private:
   iconv_t cd;
 };
 
+// The five bytes that Windows-1252 leaves undefined: Windows reads each as the
+// control character of the same number and writes that character back as the
+// byte, so a name read from a file is written back unchanged.
+bool IsUndefinedByteCharacter(char32_t codePoint) {
+  return codePoint == 0x81 || codePoint == 0x8D || codePoint == 0x8F || codePoint == 0x90 ||
+         codePoint == 0x9D;
+}
+
 void AppendUtf8(char32_t codePoint, std::string& out) {
   if (codePoint < 0x80) {
     out += static_cast<char>(codePoint);
@@ -67,7 +75,7 @@ std::string Utf8ToAnsi(const std::string& utf8) {
       codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
       ++i;
     }
-    if (codePoint < 0x80) {
+    if (codePoint < 0x80 || IsUndefinedByteCharacter(codePoint)) {
       ansi += static_cast<char>(codePoint);
       continue;
     }

@@ -217,6 +217,12 @@ TEST_F(PresetFileTest, PresetNameTravelsThroughTheCodePage) {
   ASSERT_TRUE(LoadPresetXML2ParamArray(plugin, plugin, path, values, name, false));
   EXPECT_EQ(name, "?mega \xE9 \x80"); // as stored
 
+  // The bytes the code page leaves undefined are written back as read.
+  WriteFile(path, Replaced(kInitFile, "\"Init\"", "\"\x81\x8D\x8F\x90\x9D!\""));
+  ASSERT_TRUE(_LoadPresetXML(plugin, path, name, true, false, false));
+  ASSERT_TRUE(SavePresetXMLFile(plugin, path, name));
+  EXPECT_NE(ReadFile(path).find("name=\"\x81\x8D\x8F\x90\x9D!\""), std::string::npos);
+
   ASSERT_TRUE(SavePresetXMLFile(plugin, path, "bad \xC3"));
   EXPECT_NE(ReadFile(path).find("<Preset name=\"\">"), std::string::npos);
 }
