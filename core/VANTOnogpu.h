@@ -87,6 +87,8 @@ public:
   void DefineParameters();
   void ResetMirrorDefaults();
   double FixedScaleFactor(int choice) const;
+  // Belongs to the class's set of routines; nothing in the product calls it.
+  int ReturnZero() const { return 0; }
 
   // --- Parameter handler companions ---
   void SetParamFromPlugin(int paramIdx, double value, bool normalized);
