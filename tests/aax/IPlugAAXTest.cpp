@@ -111,6 +111,19 @@ TEST_F(IPlugAAXTest, RenderPutsTheSideChainAfterTheMainInputs) {
             AAX_ERROR_INVALID_ARGUMENT);
 }
 
+// Pro Tools takes the plug-in's wanted latency (always 0) at the next block, not
+// from the idle timer.
+TEST_F(IPlugAAXTest, TheNextBlockReportsTheWantedLatency) {
+  ASSERT_EQ(plug.EffectInit(kHost48k), AAX_SUCCESS);
+  plug.SetLatency(32);
+  plug.GetTimer().Fire();
+  EXPECT_EQ(plug.GetLatency(), 32);
+
+  Buffers buffers(64);
+  ASSERT_EQ(buffers.Render(plug, false), AAX_SUCCESS);
+  EXPECT_EQ(plug.GetLatency(), 0);
+}
+
 TEST_F(IPlugAAXTest, MasterBypassCopiesInputsWithoutTheProcessorOrTheHandler) {
   ASSERT_EQ(plug.EffectInit(kHost48k), AAX_SUCCESS);
   ASSERT_EQ(plug.UpdateParameterNormalizedValue(IPlugAAX::kMasterBypassID, 1.0), AAX_SUCCESS);
