@@ -235,22 +235,16 @@ TEST_F(PresetFileTest, WindowsLineEndsAreRead) {
   EXPECT_EQ(plugin.Values(), kFileValues);
 }
 
-TEST_F(PresetFileTest, PresetFilterLimitsWritingResettingAndLoading) {
+TEST_F(PresetFileTest, PresetFilterLimitsResettingAndLoading) {
   const ParamFilterEntry modeAndFreq[] = {
       {"m", 1, 0, ""}, {"f", 3, 0, ""}, {nullptr, -1, 0, nullptr}};
   plugin.presetFilter = modeAndFreq;
   plugin.SetValues(-3.5, 2, 1, 440);
 
-  // Without usePresetFilter the list has no effect.
+  // Without usePresetFilter the list has no effect (the writer's own filter
+  // belongs to the AAX build and is tested there).
   ASSERT_TRUE(SaveDefaultPreset(plugin, temp.str(), true));
   EXPECT_EQ(ReadFile(path), kInitFile);
-
-  plugin.usePresetFilter = true;
-#if defined(VANTO_BUILD_AAX)
-  ASSERT_TRUE(SaveDefaultPreset(plugin, temp.str(), true));
-  EXPECT_EQ(ReadFile(path).find("\"Gain\""), std::string::npos);
-  EXPECT_NE(ReadFile(path).find("\"Mode\""), std::string::npos);
-#endif
 
   // Reading: the admitted parameters are reset first, then only they are set.
   WriteFile(path,
