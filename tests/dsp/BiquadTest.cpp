@@ -259,15 +259,44 @@ TEST(QFactorTable, RowFollowsTheFrequencyRatio) {
   EXPECT_EQ(QFactorRowIndex(std::nan(""), 44100.0), 0);
 }
 
+// The frequency (radians per sample) between lo and hi where the section's
+// power response crosses one half (-3 dB), found by bisection.
+double HalfPowerEdge(const BiquadSection& s, double lo, double hi) {
+  const auto excess = [&](double w) { return std::norm(SectionResponse(s, w, 2.0 * M_PI)) - 0.5; };
+  const bool loAbove = excess(lo) > 0.0;
+  for (int i = 0; i < 100; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    ((excess(mid) > 0.0) == loAbove ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
 TEST(QFactorTable, OrfanidisDesignsUseTheFactor) {
   // Same ratio, same design: the factor follows f / fs, not Hz.
   const BiquadSection a = Designed(kBiquadOrfanidisBandPass, 10000.0, 0.0, 1.0, 44100.0);
   const BiquadSection b = Designed(kBiquadOrfanidisBandPass, 20000.0, 0.0, 1.0, 88200.0);
   EXPECT_DOUBLE_EQ(a.b0, b.b0);
   EXPECT_DOUBLE_EQ(a.a1, b.a1);
-  // A wider Q on a high row makes a narrower band than on a low one would.
-  const BiquadSection high = Designed(kBiquadOrfanidisBandPass, 18000.0, 0.0, 1.0, 44100.0);
-  EXPECT_NEAR(ToDb(std::abs(SectionResponse(high, 18000.0, 44100.0))), 0.0, 1e-6);
+
+  // The band between the -3 dB points is 2 atan(sin(w/2) / (Q factor)) wide,
+  // with the factor of the table row the frequency falls on.
+  const struct {
+    double f, fs, q;
+    double factor; // of the row: 11015 gives 1.077, rows up to 490 give 0.951
+  } cases[] = {
+      {11025.0, 44100.0, 1.0, 1.077}, {22050.0, 88200.0, 1.0, 1.077},
+      {11025.0, 44100.0, 2.5, 1.077}, {441.0, 44100.0, 1.0, 0.951},
+      {200.0, 48000.0, 4.0, 0.951},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.f << " Hz at " << c.fs << " Hz, Q " << c.q);
+    const double w = 2.0 * M_PI * c.f / c.fs;
+    const double expected = 2.0 * std::atan(std::sin(w / 2.0) / (c.q * c.factor));
+    const BiquadSection pass = Designed(kBiquadOrfanidisBandPass, c.f, 0.0, c.q, c.fs);
+    EXPECT_NEAR(HalfPowerEdge(pass, w, M_PI) - HalfPowerEdge(pass, 1e-9, w), expected, 1e-9);
+    const BiquadSection stop = Designed(kBiquadOrfanidisBandStop, c.f, 0.0, c.q, c.fs);
+    EXPECT_NEAR(HalfPowerEdge(stop, w, M_PI) - HalfPowerEdge(stop, 1e-9, w), expected, 1e-9);
+  }
 }
 
 } // namespace
