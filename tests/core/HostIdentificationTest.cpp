@@ -92,7 +92,6 @@ TEST(HostIdentification, EveryNeedleFindsItsHostInAnyCaseAndAnyPosition) {
     EXPECT_EQ(LookUpHostId((std::string("My ") + host.needle + " 12.3").c_str()), host.id);
   }
   EXPECT_EQ(LookUpHostId("Element"), 51);
-  EXPECT_EQ(std::string("com.uaudio.luna").size(), 15u);
 }
 
 TEST(HostIdentification, DisplayNames) {

@@ -2,6 +2,7 @@
 // editor-open hooks, and instances created from several threads at once.
 
 #include "core/VANTOnogpu.h"
+#include "state/PresetFile.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 
@@ -83,21 +84,33 @@ TEST_F(PluginInstanceTest, BusLabelsAreTheFrameworkDefaults) {
   }
 }
 
-TEST_F(PluginInstanceTest, TwoThreadsCreatingInstancesEachGetTheirOwnState) {
+TEST_F(PluginInstanceTest, TwoThreadsCreatingInstancesEachGetACompleteInstance) {
   WriteIni("HasUI=0\n");
+  {
+    // A default preset file in the shared folder, saved by an earlier instance.
+    auto earlier = Create();
+    earlier->GetParam(kParamProcessingMode)->SetPlainValue(3.0);
+    earlier->GetParam(kParamXOver2)->SetPlainValue(900.0);
+    ASSERT_TRUE(SaveDefaultPreset(*earlier, earlier->presetFolder));
+  }
+
   std::unique_ptr<VANTOnogpu> a, b;
   std::thread first([&] { a = Create(); });
   std::thread second([&] { b = Create(); });
   first.join();
   second.join();
   ASSERT_TRUE(a && b);
-  EXPECT_NE(a.get(), b.get());
-  EXPECT_FALSE(a->HasUI());
-  EXPECT_FALSE(b->HasUI());
-  EXPECT_EQ(a->settingsFolder, b->settingsFolder);
-  EXPECT_NE(&a->settings, &b->settings);
-  a->settings.processingMode = 3;
-  EXPECT_EQ(b->settings.processingMode, 0);
+  for (const VANTOnogpu* plugin : {a.get(), b.get()}) {
+    EXPECT_FALSE(plugin->HasUI());
+    EXPECT_EQ(plugin->settingsFolder, SettingsFolder().string());
+    ASSERT_EQ(plugin->NParams(), kNumParams);
+    EXPECT_EQ(plugin->GetParam(kParamProcessingMode)->Value(), 3.0);
+    EXPECT_EQ(plugin->GetParam(kParamXOver2)->Value(), 900.0);
+    EXPECT_EQ(plugin->GetParam(kParamDimDb)->Value(), -18.0);
+    ASSERT_NE(plugin->GetPreset(0), nullptr);
+    EXPECT_EQ(plugin->GetPreset(0)->name, "Init");
+    EXPECT_EQ(plugin->extraParams.size(), 1u);
+  }
 }
 
 } // namespace

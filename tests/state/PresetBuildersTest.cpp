@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -17,9 +17,24 @@ std::vector<double> ValuesIn(const PresetRecord& record) {
   return reader.Values();
 }
 
-TEST(PresetBuilders, MarkerIsTheAgreedBitPattern) {
-  EXPECT_EQ(std::bit_cast<uint64_t>(unsetPresetValue), 0x3E7AD742AEBDA37Du);
-  EXPECT_EQ(unsetPresetValue, 9.999e-8);
+// A named value of exactly 9.999e-8 counts as unset and is written as the
+// parameter's default; its neighbouring doubles are values like any other.
+TEST(PresetBuilders, OnlyTheExactMarkerValueIsWrittenAsTheDefault) {
+  const struct {
+    double value;
+    double written; // "Freq": default 200, a tiny value reads back as 0, constrained to 10
+  } cases[] = {
+      {9.999e-8, 200.0},
+      {std::nextafter(9.999e-8, 1.0), 10.0},
+      {std::nextafter(9.999e-8, 0.0), 10.0},
+      {-9.999e-8, 10.0},
+  };
+  for (const auto& c : cases) {
+    StateTestPlugin plugin;
+    PresetRecord record;
+    FillPresetFromValues(plugin, record, "Marker", {{StateTestPlugin::kFreq, c.value}});
+    EXPECT_EQ(ValuesIn(record)[StateTestPlugin::kFreq], c.written) << c.value;
+  }
 }
 
 TEST(PresetBuilders, FilledRecordEqualsTheWriterChunkOfTheSameState) {
