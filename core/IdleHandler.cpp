@@ -2,6 +2,7 @@
 #include "core/HostIdentification.h"
 #include "core/UpdateCheckFlags.h"
 #include "core/VANTOnogpu.h"
+#include "framework/graphics/IPopupMenuControl.h"
 
 // The work the parameter path must not do itself, on every tick of the 20 ms
 // idle timer: the latency report for hosts other than Pro Tools and, while the

@@ -36,11 +36,16 @@ void IEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value,
   IGraphics* ui = graphics.get();
   IParam* param = GetParam(paramIdx);
   if (!ui || !param) return;
-  double n = normalized ? value : param->NormalizeValue(value);
-  ui->ForControlWithParam(paramIdx, [n](IControl& control) {
-    control.SetValueFromDelegate(n);
-    control.SetDirty(false);
-  });
+  const double n = normalized ? value : param->NormalizeValue(value);
+  for (int i = 0; i < ui->NControls(); ++i) {
+    IControl* control = ui->GetControl(i);
+    for (int v = 0; v < control->NVals(); ++v)
+      if (control->GetParamIdx(v) == paramIdx) control->SetValueFromDelegate(n, v);
+  }
+}
+
+void IEditorDelegate::SendParameterValueFromUI(int paramIdx, double normalized) {
+  if (IParam* param = GetParam(paramIdx)) param->SetFromNormalized(normalized);
 }
 
 void IEditorDelegate::SendAllParameterValuesToUI() {

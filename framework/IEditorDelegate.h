@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IParam.h"
-#include "framework/IGraphics.h"
+#include "framework/graphics/IGraphics.h"
 
 #include <atomic>
 #include <functional>
@@ -47,8 +47,12 @@ public:
   virtual void OnEditorOpened() { SendAllParameterValuesToUI(); }
   virtual void OnEditorClosed() {}
 
-  // Pushes a parameter value (plain or normalised) into every control bound to it.
+  // Pushes a parameter value (plain or normalised) into every control bound to
+  // it; a control takes it unless the mouse holds it.
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized);
+  // A control changed a parameter (normalised value). The plug-in base sets
+  // the parameter, tells the host and runs its parameter-change handler.
+  virtual void SendParameterValueFromUI(int paramIdx, double normalized);
   void SendAllParameterValuesToUI();
 
   // Size and scale the editor had when it was last closed (used when reopening).

@@ -20,6 +20,10 @@ public:
   // Sets a parameter from a normalised value, tells the host and, only when
   // notifyParamChange is set, runs OnParamChange with the source "UI".
   void SetParameterFromEditor(int paramIdx, double normalizedValue, bool notifyParamChange);
+  // A control's change: SetParameterFromEditor with notifyParamChange set.
+  void SendParameterValueFromUI(int paramIdx, double normalized) override {
+    SetParameterFromEditor(paramIdx, normalized, true);
+  }
 
   // A host change: sets the parameter and queues it for the editor. The layer
   // then runs OnParamChange with the source "Host".

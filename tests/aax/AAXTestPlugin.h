@@ -28,7 +28,7 @@ public:
   ObservedPlugin() : VANTOnogpu(InstanceInfo{}) {
     SetMakeGraphicsFunc([this] { return new IGraphics(*this, 548, 520, 60, 1.0f); });
     SetLayoutFunc([this](IGraphics* ui) {
-      for (int p = 0; p < NParams(); ++p) ui->AttachControl(new IControl(p));
+      for (int p = 0; p < NParams(); ++p) ui->AttachControl(new IControl(IRect(), p));
     });
   }
 

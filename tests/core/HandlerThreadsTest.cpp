@@ -29,8 +29,6 @@ TEST_P(HandlerThreadsTest, AutomationEditorAndBlocksRunTogether) {
   plugin.SetChannelsConnected(kInputs, kOutputs);
   plugin.ResetProcessing();
   OpenEditor();
-  auto* menu = new IPopupMenuControl();
-  UI().AttachPopupMenuControl(menu);
 
   // Each side goes on until the others have done enough work alongside it.
   constexpr long kMinBlocks = 300;
@@ -93,7 +91,10 @@ TEST_P(HandlerThreadsTest, AutomationEditorAndBlocksRunTogether) {
     const int actions[] = {ActionScaleFromWindow, ActionResetScale, ActionMinScale,
                            ActionFixedScale,      ActionAbout,      ActionCheckForUpdate};
     plugin.OnParamChange(actions[step % 6], kUI, -1);
-    menu->SetState(step % 4 == 0 ? 1 : 0);
+    if (step % 4 == 0)
+      OpenPopupMenu();
+    else if (PopupMenuOpen())
+      ClosePopupMenu();
     plugin.GetTimer().Fire();
     ++step;
     editorSteps.fetch_add(1);

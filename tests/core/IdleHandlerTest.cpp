@@ -60,16 +60,16 @@ TEST_F(IdleHandlerTest, WithTheEditorClosedOnlyTheLatencyStepRuns) {
 
 TEST_F(IdleHandlerTest, ResizeWaitsWhileThePopupMenuIsOpen) {
   OpenEditor();
-  auto* menu = new IPopupMenuControl();
-  UI().AttachPopupMenuControl(menu);
-  menu->SetState(1);
+  OpenPopupMenu();
+  ASSERT_TRUE(PopupMenuOpen());
   plugin.OnParamChange(ActionMinScale, kUI, -1);
   Tick();
   Tick();
   EXPECT_TRUE(plugin.resizePending);
   EXPECT_EQ(UI().ResizeCount(), 0);
 
-  menu->SetState(0);
+  ClosePopupMenu();
+  ASSERT_FALSE(PopupMenuOpen());
   Tick();
   EXPECT_FALSE(plugin.resizePending);
   EXPECT_EQ(UI().ResizeCount(), 1);

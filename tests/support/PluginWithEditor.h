@@ -5,7 +5,9 @@
 // host is told, what the controls show and how often the handler runs.
 
 #include "core/VANTOnogpu.h"
-#include "framework/MouseModifiers.h"
+#include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/IPopupMenuControl.h"
+#include "framework/graphics/MouseModifiers.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 
@@ -90,6 +92,16 @@ public:
     plugin.OnParamChange(paramIdx, source, -1);
   }
   double Value(int paramIdx) { return plugin.GetParam(paramIdx)->Value(); }
+
+  // Opens a small popup menu in the editor, and closes it as the user would.
+  void OpenPopupMenu() {
+    if (menu.NItems() == 0) menu.AddItem("item");
+    UI().CreatePopupMenu(*UI().GetControl(0), menu, IRect(10.0f, 10.0f, 60.0f, 30.0f));
+  }
+  void ClosePopupMenu() { UI().OnKeyDown(0.0f, 0.0f, IKeyPress(KeyCode::Escape)); }
+  bool PopupMenuOpen() {
+    return UI().GetPopupMenuControl() != nullptr && UI().GetPopupMenuControl()->GetState() > 0;
+  }
   double Normalized(int paramIdx, double plain) {
     return plugin.GetParam(paramIdx)->NormalizeValue(plain);
   }
@@ -99,9 +111,9 @@ private:
     for (int p = 0; p < kNumParams; ++p) {
       const bool isSwitch = p >= kParamMuteFirst && p < kParamSoloFirst + 5;
       if (isSwitch)
-        ui->AttachControl(new ClickableSwitch(p), p - kSwitchTagOffset);
+        ui->AttachControl(new ClickableSwitch(IRect(), p), p - kSwitchTagOffset);
       else
-        ui->AttachControl(new IControl(p));
+        ui->AttachControl(new IControl(IRect(), p));
     }
     // As the editor's own layout does at its end.
     plugin.layoutDone = true;
@@ -110,6 +122,7 @@ private:
 
   ScopedTempFolder dataHome;
   ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  IPopupMenu menu;
 
 public:
   RecordingPlugin plugin{InstanceInfo{}};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class IParam;
+
+// Typed values for a parameter: what a text entry shows and what it reads.
+
+// Whether the editor asks for this parameter with a menu of its display texts
+// (a choice or a switch with texts) rather than a text entry.
+bool IsListParam(const IParam& param);
+
+// The text a text entry opens with: the current value as a number, without
+// display texts and without the unit.
+std::string EntryTextOf(const IParam& param);
+
+// Reads a typed text as the parameter does (display texts, numbers, 'k' for
+// thousands). False for a text with no value in it, which must change nothing.
+bool ReadParamText(const IParam& param, const char* text, double& plainOut);
