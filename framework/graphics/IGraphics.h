@@ -126,6 +126,8 @@ public:
   void ShowMessageBox(const std::string& text, const std::string& caption, int type,
                       MessageBoxCompletion completion = nullptr);
   bool MessageBoxShowing() const;
+  // The box's control (null until a box was first shown).
+  IMessageBoxControl* GetMessageBoxControl() const { return messageBox.get(); }
   const std::string& LastMessageText() const { return lastMessageText; }
   const std::string& LastMessageCaption() const { return lastMessageCaption; }
 

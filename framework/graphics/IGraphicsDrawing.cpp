@@ -297,7 +297,7 @@ void IGraphics::DrawRegion(const IRect& pixels) {
 }
 
 void IGraphics::DrawTooltip() {
-  FillRect({240, 255, 255, 225}, tooltipRect);
+  FillRect({255, 255, 255, 225}, tooltipRect);
   DrawRect({255, 110, 110, 110}, tooltipRect);
   DrawText(
       kTooltipStyle, tooltipText,

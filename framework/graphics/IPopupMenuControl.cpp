@@ -280,7 +280,9 @@ bool IPopupMenuControl::OnKeyDown(float, float, const IKeyPress& key) {
 
 void IPopupMenuControl::Draw(IGraphics& g) {
   const TextStyle& style = GetText();
+  // Items read from the left, each in the middle of its row.
   TextStyle itemStyle = style;
+  itemStyle.align = TextAlign::Near;
   itemStyle.valign = TextVAlign::Middle;
   const float checkColumn = std::round(style.size * kCheckFactor);
   for (const Level& level : levels) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 // The editor's in-editor popup menu: draws an IPopupMenu inside the editor
-// next to an anchor, in its text style, kept inside its bounds (the editor's
-// when empty). Submenus open when the mouse rests on their item. A click on a
-// choosable item chooses it; a click outside closes the menu with no choice;
-// Up, Down, Enter and Escape work the menu from the keyboard. Either way the
-// owner's OnPopupMenuSelection hears of it. Not in the control list: the
-// editor gives it the events while a menu is open.
+// next to an anchor, in its text style's font, size and colour (items read
+// from the left), kept inside its bounds (the editor's when empty). Submenus open when the mouse
+// rests on their item. A click on a choosable item chooses it; a click outside closes the menu with
+// no choice; Up, Down, Enter and Escape work the menu from the keyboard. Either way the owner's
+// OnPopupMenuSelection hears of it. Not in the control list: the editor gives it the events while a
+// menu is open.
 class IPopupMenuControl : public IControl {
 public:
   explicit IPopupMenuControl(const TextStyle& style = kLabelTextStyle,
