@@ -45,23 +45,34 @@ std::size_t DecimalNumberLength(const char* text) {
   return i;
 }
 
-// Reads the plain decimal number at the start of text; 0 when there is none.
-// A number too large for a double reads as an infinity of its sign, which the
-// caller's range then limits.
-double ReadPlainDecimal(const std::string& text) {
+// Reads the plain decimal number at the start of text; false when there is
+// none. A number too large for a double reads as an infinity of its sign,
+// which the caller's range then limits.
+bool ReadPlainDecimal(const std::string& text, double& value) {
+  value = 0.0;
   const std::size_t length = DecimalNumberLength(text.c_str());
-  if (length == 0) return 0.0;
-  return ReadDecimalText(text.substr(0, length).c_str());
+  if (length == 0) return false;
+  value = ReadDecimalText(text.substr(0, length).c_str());
+  return true;
 }
 
 } // namespace
 
-double ParseKiloNumber(const char* text) {
-  if (text == nullptr) return 0.0;
+bool ReadKiloNumber(const char* text, double& value) {
+  value = 0.0;
+  if (text == nullptr) return false;
   std::string copy(text);
   size_t kilo = copy.find('k');
   if (kilo == std::string::npos) kilo = copy.find('K');
-  if (kilo == std::string::npos) return ReadPlainDecimal(copy);
+  if (kilo == std::string::npos) return ReadPlainDecimal(copy, value);
   copy[kilo] = '.';
-  return ReadPlainDecimal(copy) * 1000.0;
+  const bool found = ReadPlainDecimal(copy, value);
+  value *= 1000.0;
+  return found;
+}
+
+double ParseKiloNumber(const char* text) {
+  double value = 0.0;
+  ReadKiloNumber(text, value);
+  return value;
 }

@@ -9,3 +9,5 @@
 // such a number gives 0: "nan", "inf" and "infinity" give 0, "0x200" gives 0.
 // A number beyond the double range gives an infinity of its sign.
 double ParseKiloNumber(const char* text);
+// The same, telling whether the text held a number at all (false: value 0).
+bool ReadKiloNumber(const char* text, double& value);

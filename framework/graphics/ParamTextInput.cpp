@@ -1,7 +1,7 @@
 #include "framework/graphics/ParamTextInput.h"
 
 #include "core/IParam.h"
-#include "framework/DecimalText.h"
+#include "core/ParseKiloNumber.h"
 
 #include <cmath>
 
@@ -25,15 +25,9 @@ bool ReadParamText(const IParam& param, const char* text, double& plainOut) {
   }
   const IParam::ParamType type = param.Type();
   if (type == IParam::kTypeEnum || type == IParam::kTypeBool) return false;
-  // The parameter reads a 'k' (else a 'K') as the decimal point of thousands:
-  // the text holds a value when a number can be read with that in place.
-  std::string copy(text);
-  size_t kilo = copy.find('k');
-  if (kilo == std::string::npos) kilo = copy.find('K');
-  if (kilo != std::string::npos) copy[kilo] = '.';
-  char* end = nullptr;
-  const double number = ReadDecimalText(copy.c_str(), &end);
-  if (end == copy.c_str() || std::isnan(number)) return false;
+  // The parameter reads numbers as ReadKiloNumber does.
+  double number = 0.0;
+  if (!ReadKiloNumber(text, number)) return false;
   plainOut = param.ParseParamText(text);
   return !std::isnan(plainOut);
 }

@@ -159,6 +159,7 @@ TEST_F(ParameterFlowTest, OtherParametersPromptWithATextEntry) {
       {{IKeyPress("2"), IKeyPress("k"), IKeyPress("5"), IKeyPress(KeyCode::Enter)}, true, 2500.0},
       {{IKeyPress("7"), IKeyPress("5"), IKeyPress(KeyCode::Escape)}, false, 1500.0},
       {{IKeyPress("a"), IKeyPress("b"), IKeyPress("c"), IKeyPress(KeyCode::Enter)}, false, 1500.0},
+      {{IKeyPress("n"), IKeyPress("a"), IKeyPress("n"), IKeyPress(KeyCode::Enter)}, false, 1500.0},
       {{IKeyPress(KeyCode::Backspace), IKeyPress(KeyCode::Enter)}, false, 1500.0},
       {{IKeyPress("9"), IKeyPress("9"), IKeyPress("9"), IKeyPress("9"), IKeyPress("9"),
         IKeyPress(KeyCode::Enter)},
