@@ -1,6 +1,7 @@
 #include "state/IXMLParameters.h"
 
 #include "framework/IPluginBase.h"
+#include "state/GuardedXmlParse.h"
 #include "state/PresetXMLDocument.h"
 
 #include <cstring>
@@ -62,7 +63,7 @@ int UnSerializeXMLString2Params(IPluginBase& plugin, const ByteBlock& chunk, int
   if (end == -1) return 0;
 
   TiXmlDocument doc;
-  if (!ParsePresetText(doc, std::move(text), TIXML_DEFAULT_ENCODING)) return 0;
+  if (!ParseGuardedXmlText(doc, std::move(text), TIXML_DEFAULT_ENCODING)) return 0;
 
   const TiXmlElement* root =
       CheckedPresetRoot(doc, plugin.GetMfrName(),

@@ -3,6 +3,7 @@
 #include "framework/IPlugAPIBase.h"
 #include "framework/PlatformFiles.h"
 #include "state/AnsiCodePage.h"
+#include "state/GuardedXmlParse.h"
 #include "state/IXMLParameters.h"
 #include "state/PresetXMLDocument.h"
 
@@ -50,7 +51,7 @@ bool ReadPresetFileText(const std::string& path, std::string& text) {
 bool LoadPresetDocument(const std::string& path, TiXmlDocument& doc) {
   std::string text;
   if (!ReadPresetFileText(path, text)) return false;
-  return ParsePresetText(doc, std::move(text), TIXML_ENCODING_LEGACY);
+  return ParseGuardedXmlText(doc, std::move(text), TIXML_ENCODING_LEGACY);
 }
 
 // The root of a document of this maker and plug-in with a "PluginVersion"

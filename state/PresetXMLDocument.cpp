@@ -55,12 +55,6 @@ std::string PrintPresetDocument(const TiXmlDocument& doc) {
   return printer.Str();
 }
 
-bool ParsePresetText(TiXmlDocument& doc, std::string text, TiXmlEncoding encoding) {
-  text.append(kXmlGuardBytes, '\0');
-  doc.Parse(text.c_str(), nullptr, encoding);
-  return !doc.Error();
-}
-
 const TiXmlElement* CheckedPresetRoot(const TiXmlDocument& doc, const char* vendor,
                                       const std::function<bool(const std::string&)>& nameMatches) {
   const TiXmlElement* root = doc.FirstChildElement("PresetXMLTree");

@@ -28,15 +28,6 @@ std::string PrintPresetDocument(const TiXmlDocument& doc);
 
 // --- Reading ---
 
-// TinyXML's UTF-8 steps trust a lead byte's length and can jump over the
-// terminator of a text that ends inside a sequence; this many zero bytes after
-// the text stop it there (a lead byte announces at most three more bytes).
-inline constexpr size_t kXmlGuardBytes = 8;
-
-// Parses text into doc, handed over with kXmlGuardBytes zero bytes after it;
-// true when TinyXML reports no error.
-bool ParsePresetText(TiXmlDocument& doc, std::string text, TiXmlEncoding encoding);
-
 // The "PresetXMLTree" root of doc when its "PluginVendor" text equals vendor,
 // its "PluginName" text passes nameMatches and it has a "PluginVersion"
 // element; else null.

@@ -1,9 +1,12 @@
 #include "state/XmlNodeTree.h"
 
+#include "state/GuardedXmlParse.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -64,8 +67,11 @@ std::unique_ptr<XmlNodeTree> ParseXmlNodeTree(const char* text, int32_t length,
 
   auto tree = std::make_unique<XmlNodeTree>();
   tree->document = std::make_unique<TiXmlDocument>(documentName != nullptr ? documentName : "");
-  tree->document->Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
-  if (tree->document->Error()) return nullptr;
+  // Parsed from a guarded copy: a text that ends inside a multi-byte sequence
+  // would otherwise lead the parser past the caller's terminator.
+  if (!ParseGuardedXmlText(*tree->document, std::string(text, static_cast<size_t>(length)),
+                           TIXML_ENCODING_UNKNOWN))
+    return nullptr;
   tree->root = ConvertXmlNode(tree->document->FirstChildElement(), tree->records);
   return tree;
 }

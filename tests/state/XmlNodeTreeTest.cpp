@@ -1,5 +1,7 @@
 #include "state/XmlNodeTree.h"
 
+#include "support/GuardPageText.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -103,6 +105,21 @@ TEST(XmlNodeTree, ParseChecksTheLengthAndReportsErrors) {
   auto declarationOnly = Parse("<?xml version=\"1.0\"?>");
   ASSERT_NE(declarationOnly, nullptr);
   EXPECT_EQ(GetXmlTreeRoot(declarationOnly.get()), nullptr);
+}
+
+// A UTF-8 text (by its byte-order mark or its declaration) that ends inside a
+// multi-byte sequence, with nothing readable after the caller's terminator:
+// the parse refuses it without reading on.
+TEST(XmlNodeTree, ATextCutInsideASequenceIsRefusedWithoutReadingPastIt) {
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const std::string& cut : {bom + "<a n=\"\xDB\xDB\xDB", bom + "<a><!--\xD6",
+                                 declaration + "<a n=\"\xDB\xDB\xDB", declaration + "<a>\xF0"}) {
+    SCOPED_TRACE(cut);
+    GuardPageText text(cut, 1);
+    ASSERT_NE(text.Text(), nullptr);
+    EXPECT_EQ(ParseXmlNodeTree(text.Text(), static_cast<int32_t>(cut.size()), nullptr), nullptr);
+  }
 }
 
 TEST(XmlNodeTree, DeclarationAndOneElementGiveAnElementRootWithItsText) {
