@@ -79,6 +79,7 @@ public:
   void RunIdleTasks() override;
   bool SerializeStateChunk(ByteBlock& chunk) const override;
   int UnserializeStateChunk(const ByteBlock& chunk, int startPos) override;
+  std::optional<int> CheckStateChunk(const ByteBlock& chunk, int startPos) const override;
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override;
   void ResetProcessing() override;
   void GetBusLabel(bool isInput, int busIdx, int nBuses, std::string& label) const override;

@@ -29,6 +29,10 @@ int IPluginBase::UnserializeStateChunk(const ByteBlock&, int startPos) {
   return startPos;
 }
 
+std::optional<int> IPluginBase::CheckStateChunk(const ByteBlock&, int) const {
+  return std::nullopt;
+}
+
 void IPluginBase::SetHost(const char* productText, int version) {
   hostName = productText ? productText : "";
   hostVersion = version;
@@ -89,7 +93,23 @@ bool IPluginBase::SerializePresets(ByteBlock& chunk) const {
   return ok;
 }
 
+bool IPluginBase::CheckPresets(const ByteBlock& chunk, int startPos) const {
+  int pos = startPos;
+  for (int i = 0; i < NPresets(); ++i) {
+    std::string name;
+    uint8_t initialized = 0;
+    if ((pos = chunk.GetStr(name, pos)) < 0 || (pos = chunk.Get(&initialized, pos)) < 0)
+      return false;
+    if (initialized == 0) continue;
+    const std::optional<int> end = CheckStateChunk(chunk, pos);
+    if (!end) return false;
+    pos = *end;
+  }
+  return true;
+}
+
 int IPluginBase::UnserializePresets(const ByteBlock& chunk, int startPos) {
+  if (!CheckPresets(chunk, startPos)) return -1;
   int pos = startPos;
   for (int i = 0; i < NPresets() && pos >= 0; ++i) {
     PresetRecord& preset = presets[static_cast<size_t>(i)];

@@ -7,6 +7,7 @@
 #include "framework/PresetRecord.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
   // --- State ---
   virtual bool SerializeStateChunk(ByteBlock& chunk) const;
   virtual int UnserializeStateChunk(const ByteBlock& chunk, int startPos);
+  // Checks the state chunk at startPos without applying it: the position after
+  // the chunk when its header checks out, none otherwise. The layers refuse a
+  // chunk that fails, so that a damaged state changes nothing. The base knows no
+  // state and refuses every chunk.
+  virtual std::optional<int> CheckStateChunk(const ByteBlock& chunk, int startPos) const;
 
   // --- Presets ---
   int NPresets() const { return static_cast<int>(presets.size()); }
@@ -55,6 +61,8 @@ public:
   bool RestorePreset(int idx);
   // Bank form: per preset its name, an initialised byte and its state chunk.
   bool SerializePresets(ByteBlock& chunk) const;
+  // Reads a bank and recalls the current preset. A bank whose names, flags or
+  // state chunks do not all check out is refused (-1) before anything changes.
   int UnserializePresets(const ByteBlock& chunk, int startPos);
 
 protected:
@@ -66,6 +74,9 @@ protected:
   virtual void OnRestoreState() { SendAllParameterValuesToUI(); }
 
 private:
+  // Walks a bank as UnserializePresets reads it, applying nothing.
+  bool CheckPresets(const ByteBlock& chunk, int startPos) const;
+
   PluginConfig config;
   std::atomic<int> hostId{-1};
   std::string hostName;

@@ -57,32 +57,54 @@ bool AppendStateChunk(const IPluginBase& plugin, ByteBlock& chunk) {
   return headerOk && textOk;
 }
 
-int ApplyStateChunk(IPluginBase& plugin, const ByteBlock& chunk, int start, bool useFilter,
-                    const ParamFilterEntry* filter) {
-  if (chunk.Size() == 0) return start;
-  if (!TagAt(chunk, start, "RIFF")) return start;
+namespace {
+
+// What the header check found: whether the header passed, and the position the
+// reader returns (the chunk's end when it passed).
+struct HeaderCheck {
+  bool passed;
+  int position;
+};
+
+HeaderCheck CheckHeader(const ByteBlock& chunk, int start) {
+  if (chunk.Size() == 0) return {false, start};
+  if (!TagAt(chunk, start, "RIFF")) return {false, start};
 
   int32_t outerSize = 0;
   int32_t outerVersion = 0;
   if (chunk.Get(&outerSize, start + kOuterSizeOffset) < 0 ||
       chunk.Get(&outerVersion, start + kOuterVersionOffset) < 0)
-    return -1;
-  if (outerVersion != kVersion) return start + kOuterTagOffset;
-  if (!TagAt(chunk, start + kOuterTagOffset, "MTCM")) return start + kOuterTagOffset;
-  if (!TagAt(chunk, start + kInnerTagOffset, "MTCS")) return start + kInnerTagOffset;
+    return {false, -1};
+  if (outerVersion != kVersion) return {false, start + kOuterTagOffset};
+  if (!TagAt(chunk, start + kOuterTagOffset, "MTCM")) return {false, start + kOuterTagOffset};
+  if (!TagAt(chunk, start + kInnerTagOffset, "MTCS")) return {false, start + kInnerTagOffset};
 
   int32_t innerSize = 0;
   int32_t innerVersion = 0;
   if (chunk.Get(&innerSize, start + kInnerSizeOffset) < 0 ||
       chunk.Get(&innerVersion, start + kInnerVersionOffset) < 0)
-    return -1;
-  if (innerSize == 0 || innerVersion != kVersion) return start + kTextOffset;
-
-  UnSerializeXMLString2Params(plugin, chunk, start + kTextOffset, useFilter, filter);
+    return {false, -1};
+  if (innerSize == 0 || innerVersion != kVersion) return {false, start + kTextOffset};
 
   // The outer size is taken as stored; positions wrap like the int32 fields they
   // come from instead of overflowing.
   const uint32_t end = static_cast<uint32_t>(start) + 8u + static_cast<uint32_t>(outerSize) +
                        static_cast<uint32_t>(outerSize & 1);
-  return static_cast<int>(end);
+  return {true, static_cast<int>(end)};
+}
+
+} // namespace
+
+std::optional<int> StateChunkEnd(const ByteBlock& chunk, int start) {
+  const HeaderCheck check = CheckHeader(chunk, start);
+  if (!check.passed) return std::nullopt;
+  return check.position;
+}
+
+int ApplyStateChunk(IPluginBase& plugin, const ByteBlock& chunk, int start, bool useFilter,
+                    const ParamFilterEntry* filter) {
+  const HeaderCheck check = CheckHeader(chunk, start);
+  if (check.passed)
+    UnSerializeXMLString2Params(plugin, chunk, start + kTextOffset, useFilter, filter);
+  return check.position;
 }

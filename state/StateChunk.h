@@ -2,6 +2,8 @@
 
 #include "state/ParamFilterEntry.h"
 
+#include <optional>
+
 class ByteBlock;
 class IPluginBase;
 
@@ -36,6 +38,11 @@ void FinishStateChunk(ByteBlock& chunk, int start);
 // The state writer: appends one chunk of the live parameters at the block's
 // end. True when the header appends and the XML text succeeded.
 bool AppendStateChunk(const IPluginBase& plugin, ByteBlock& chunk);
+
+// Checks the header of the chunk at start without applying anything. When it
+// checks out, returns the position after the chunk as its outer size gives it;
+// otherwise none, and the reader would change nothing.
+std::optional<int> StateChunkEnd(const ByteBlock& chunk, int start);
 
 // The state reader: checks the chunk at start and applies its text. Returns
 // start for an empty block or a missing "RIFF", start + 12 for a wrong outer

@@ -9,3 +9,7 @@ bool VANTOnogpu::SerializeStateChunk(ByteBlock& chunk) const {
 int VANTOnogpu::UnserializeStateChunk(const ByteBlock& chunk, int startPos) {
   return ApplyStateChunk(*this, chunk, startPos, useStateRestoreFilter, stateRestoreFilter);
 }
+
+std::optional<int> VANTOnogpu::CheckStateChunk(const ByteBlock& chunk, int startPos) const {
+  return StateChunkEnd(chunk, startPos);
+}

@@ -202,7 +202,8 @@ AAXResult IPlugAAX::SetChunk(int32_t chunkID, const void* data, uint32_t size) {
   if (size > static_cast<uint32_t>(INT32_MAX)) return AAX_ERROR_INVALID_ARGUMENT;
   ByteBlock chunk(kChunkGrowth);
   if (size > 0) chunk.PutBytes(data, static_cast<int>(size));
-  // A chunk that fails its checks changes nothing; the host is told the values either way.
+  // A chunk whose header does not check out is refused before anything changes.
+  if (!CheckStateChunk(chunk, 0)) return AAX_ERROR_INVALID_ARGUMENT;
   UnserializeStateChunk(chunk, 0);
   SendAllParamsToHostAndUI();
   changeCount.fetch_add(1, std::memory_order_relaxed);

@@ -469,8 +469,10 @@ intptr_t IPlugVST2::SetChunk(bool isBank, const void* data, intptr_t size) {
   if (isBank && hasMagic && start >= 0 && version > 0xFFFF)
     return UnserializePresets(chunk, start) >= 0 ? 1 : 0;
 
+  // A chunk whose header does not check out is refused before anything changes.
+  if (!CheckStateChunk(chunk, start)) return 0;
   int end = UnserializeStateChunk(chunk, start);
-  // The current preset follows the live state, whatever the chunk did.
+  // The current preset follows the live state.
   ModifyCurrentPreset();
   if (end < 0) return 0;
   SendAllParameterValuesToUI();

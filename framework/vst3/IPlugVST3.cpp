@@ -353,10 +353,12 @@ tresult IPlugVST3::setComponentState(IBStream* stream) {
     chunk.PutBytes(piece, got);
   }
 
-  int end = UnserializeStateChunk(chunk, 0);
-  // The bypass word follows the chunk where the reader stopped.
+  // A damaged state is refused before anything changes: the chunk's header must
+  // check out and the bypass word must follow the chunk.
+  const std::optional<int> end = CheckStateChunk(chunk, 0);
   int32_t bypassWord = 0;
-  if (chunk.Get(&bypassWord, end) < 0) return kResultFalse;
+  if (!end || chunk.Get(&bypassWord, *end) < 0) return kResultFalse;
+  UnserializeStateChunk(chunk, 0);
   SetBypassed(bypassWord != 0);
   for (int i = 0; i < NParams(); ++i) PushValueToEditor(i);
   return kResultOk;

@@ -347,25 +347,24 @@ TEST_F(IPlugAAXTest, AChunkRoundTripsAndTheSetChunkCallUpdatesHostEditorAndChang
   EXPECT_EQ(changes, 1);
 }
 
-TEST_F(IPlugAAXTest, ARejectedChunkChangesNoParameterButStillCountsAndTellsTheHost) {
+TEST_F(IPlugAAXTest, ADamagedChunkIsRefusedWithNothingChanged) {
   const int32_t uniqueID = FourCharCode("MT74");
   ASSERT_EQ(plug.EffectInit(kHost48k), AAX_SUCCESS);
   std::vector<double> before;
   for (int p = 0; p < kNumParams; ++p) before.push_back(plug.GetParam(p)->Value());
   const std::string id = IPlugAAX::ParamIdentifier(kParamOutputVolume);
-  // A host value the plug-in side does not share: the set-chunk call overwrites it.
+  // A host value the plug-in side does not share: a refused chunk leaves it.
   ASSERT_EQ(plug.UpdateParameterNormalizedValue(id.c_str(), 0.1), AAX_SUCCESS);
   plug.GetParam(kParamOutputVolume)->SetPlainValue(before[kParamOutputVolume]);
 
   const char junk[] = "JUNKJUNKJUNKJUNK";
-  ASSERT_EQ(plug.SetChunk(uniqueID, junk, sizeof junk), AAX_SUCCESS);
+  EXPECT_EQ(plug.SetChunk(uniqueID, junk, sizeof junk), AAX_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(plug.SetChunk(uniqueID, nullptr, 0), AAX_ERROR_INVALID_ARGUMENT);
   for (int p = 0; p < kNumParams; ++p) EXPECT_EQ(plug.GetParam(p)->Value(), before[p]) << p;
-  EXPECT_EQ(plug.HostValue(kParamOutputVolume),
-            plug.GetParam(kParamOutputVolume)->NormalizeValue(before[kParamOutputVolume]));
-  ASSERT_EQ(plug.SetChunk(uniqueID, nullptr, 0), AAX_SUCCESS);
+  EXPECT_EQ(plug.HostValue(kParamOutputVolume), 0.1);
   int32_t changes = 0;
   plug.GetNumberOfChanges(&changes);
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, 0);
   EXPECT_EQ(plug.SetChunk(uniqueID, nullptr, 8), AAX_ERROR_NULL_OBJECT);
 }
 

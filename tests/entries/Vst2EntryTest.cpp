@@ -334,7 +334,7 @@ TEST_F(Vst2EntryTest, BadChunksChangeNothing) {
   for (int round = 0; round < 300; ++round) {
     std::vector<uint8_t> bytes(random() % 200);
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
-    SetChunk(effect, round % 2 == 0, bytes);
+    ASSERT_EQ(SetChunk(effect, round % 2 == 0, bytes), 0) << round;
     ASSERT_EQ(AllParameters(effect), before) << round;
   }
   // A valid chunk with corrupted bytes may or may not apply, but is survived.

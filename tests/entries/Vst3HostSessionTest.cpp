@@ -237,9 +237,6 @@ TEST_F(Vst3HostSession, BadStateStreamsDoNotCrashOrChangeParameters) {
   };
   std::mt19937 random(99);
   for (int n = 0; n < 20; ++n) {
-    std::vector<uint8_t> noise(random() % 600);
-    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
-    streams.push_back(noise);
     // A valid header around damaged text.
     std::vector<uint8_t> damaged = good;
     for (size_t i = 32; i + 4 < damaged.size(); i += 1 + random() % 7)
@@ -249,6 +246,16 @@ TEST_F(Vst3HostSession, BadStateStreamsDoNotCrashOrChangeParameters) {
   for (const auto& bytes : streams) {
     fakes::MemoryStream stream(bytes);
     s.component->setComponentState(&stream);
+  }
+  // Random bytes, such as a damaged preset file, are refused; the bypass word
+  // would be read from them.
+  const ParamID bypass = s.IdOf("Bypass");
+  for (size_t size : {size_t{3000}, size_t{600}, size_t{37}}) {
+    std::vector<uint8_t> noise(size);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(random() | 1);
+    fakes::MemoryStream stream(noise);
+    EXPECT_EQ(s.component->setComponentState(&stream), kResultFalse) << size;
+    EXPECT_EQ(s.controller->getParamNormalized(bypass), 0.0) << size;
   }
   for (size_t size : {size_t{0}, size_t{3}, size_t{20}}) {
     fakes::MemoryStream stream({good.begin(), good.begin() + static_cast<long>(size)});

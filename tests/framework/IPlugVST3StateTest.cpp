@@ -75,23 +75,24 @@ TEST(IPlugVST3State, BadStreamsFailWithoutHarm) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
-    tresult expected;
-    double expectedGain;
   };
+  // Each is refused before anything changes. Read as a bypass word, the random
+  // bytes would switch the bypass on.
   const Case cases[] = {
-      {"empty stream", {}, kResultFalse, 1.0},
-      {"bypass word cut short", {good.begin(), good.end() - 2}, kResultFalse, 1.25},
-      {"chunk cut short", {good.begin(), good.begin() + 20}, kResultFalse, 1.0},
-      {"two bytes", {'T', 'E'}, kResultFalse, 1.0},
-      // A chunk the plug-in does not recognise ends at 0, where the word is read.
-      {"random bytes", noise, kResultOk, 1.0},
+      {"empty stream", {}},
+      {"bypass word cut short", {good.begin(), good.end() - 2}},
+      {"chunk cut short", {good.begin(), good.begin() + 20}},
+      {"two bytes", {'T', 'E'}},
+      {"random bytes", noise},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto plug = MakeTestPlug();
     fakes::MemoryStream stream(c.bytes);
-    EXPECT_EQ(plug->setComponentState(&stream), c.expected);
-    EXPECT_EQ(plug->GetParam(Vst3TestPlug::kGain)->Value(), c.expectedGain);
+    EXPECT_EQ(plug->setComponentState(&stream), kResultFalse);
+    EXPECT_EQ(plug->GetParam(Vst3TestPlug::kGain)->Value(), 1.0);
+    EXPECT_FALSE(plug->GetBypassed());
+    EXPECT_TRUE(plug->changes.empty()) << "no handler call";
   }
 
   auto plug = MakeTestPlug();

@@ -63,19 +63,30 @@ public:
     return true;
   }
 
-  int UnserializeStateChunk(const ByteBlock& chunk, int start) override {
+  // The test state: "TEST", the parameter count and every value as a double.
+  std::optional<int> CheckStateChunk(const ByteBlock& chunk, int start) const override {
     char tag[4] = {};
     int32_t count = 0;
     int pos = chunk.GetBytes(tag, 4, start);
-    if (pos < 0 || std::memcmp(tag, "TEST", 4) != 0) return start;
+    if (pos < 0 || std::memcmp(tag, "TEST", 4) != 0) return std::nullopt;
     pos = chunk.Get(&count, pos);
-    if (pos < 0 || count != NParams()) return -1;
-    std::vector<double> values(static_cast<size_t>(count));
-    for (double& v : values)
-      if ((pos = chunk.Get(&v, pos)) < 0) return -1;
-    for (int i = 0; i < count; ++i) GetParam(i)->SetPlainValue(values[static_cast<size_t>(i)]);
+    if (pos < 0 || count != NParams()) return std::nullopt;
+    const int end = pos + count * static_cast<int>(sizeof(double));
+    if (end > chunk.Size()) return std::nullopt;
+    return end;
+  }
+
+  int UnserializeStateChunk(const ByteBlock& chunk, int start) override {
+    const std::optional<int> end = CheckStateChunk(chunk, start);
+    if (!end) return -1;
+    int pos = *end - NParams() * static_cast<int>(sizeof(double));
+    for (int i = 0; i < NParams(); ++i) {
+      double value = 0.0;
+      pos = chunk.Get(&value, pos);
+      GetParam(i)->SetPlainValue(value);
+    }
     OnParamReset(kPresetRecall);
-    return pos;
+    return *end;
   }
 
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override {

@@ -1,6 +1,7 @@
 // The state chunk does not depend on the deliverable: each build writes the
 // same bytes as the reference chunk (written by the VST 2.4 build) and reads it
-// back into the same values.
+// back into the same values, also through the build's own host layer, which
+// refuses a damaged state with nothing changed.
 
 #include "core/VANTOnogpu.h"
 #include "support/PluginStateValues.h"
@@ -9,9 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#if VANTO_BUILD_VST3
+#include "support/Vst3HostFakes.h"
+#elif VANTO_BUILD_VST2
+#include "framework/vst2/VstEffectOpcodes.h"
+#endif
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +31,61 @@ ByteBlock ReferenceChunk() {
   ByteBlock block;
   block.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
   return block;
+}
+
+std::vector<uint8_t> BytesOf(const ByteBlock& block) {
+  return std::vector<uint8_t>(block.GetData(), block.GetData() + block.Size());
+}
+
+[[maybe_unused]] void Append(std::vector<uint8_t>& bytes, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  bytes.insert(bytes.end(), p, p + size);
+}
+
+// A state as the build's host layer receives it.
+struct LayerState {
+  std::vector<uint8_t> bytes;
+  bool bank = false; // a VST 2.4 bank chunk
+};
+
+// The reference chunk in the forms the build's host layer carries it.
+std::vector<LayerState> ReferenceStates() {
+  const std::vector<uint8_t> chunk = BytesOf(ReferenceChunk());
+#if VANTO_BUILD_VST3
+  std::vector<uint8_t> withWord = chunk;
+  Append(withWord, "\0\0\0\0", 4); // bypass off
+  return {{withWord}};
+#elif VANTO_BUILD_VST2
+  std::vector<uint8_t> program = {'t', 'f', 'f', 'p'};
+  Append(program, &IPlugVST2::kChunkVersion, 4);
+  std::vector<uint8_t> bank = program;
+  Append(program, chunk.data(), chunk.size());
+  const int32_t nameLength = 9;
+  Append(bank, &nameLength, 4);
+  Append(bank, "Reference", 9);
+  bank.push_back(1); // initialised
+  Append(bank, chunk.data(), chunk.size());
+  return {{program}, {chunk}, {bank, true}};
+#else
+  return {{chunk}};
+#endif
+}
+
+// Hands a state to the build's host layer as its host would; true when the
+// layer reports success.
+bool SetStateThroughLayer(VANTOnogpu& plugin, LayerState state) {
+  std::vector<uint8_t>& bytes = state.bytes;
+#if VANTO_BUILD_VST3
+  fakes::MemoryStream stream(std::move(bytes));
+  return plugin.setComponentState(&stream) == vst3::kResultOk;
+#elif VANTO_BUILD_VST2
+  AEffect& effect = plugin.GetEffect();
+  return effect.dispatcher(&effect, kEffSetChunk, state.bank ? 0 : 1,
+                           static_cast<intptr_t>(bytes.size()), bytes.data(), 0.0f) == 1;
+#else
+  return plugin.SetChunk(FourCharCode("MT74"), bytes.data(), static_cast<uint32_t>(bytes.size())) ==
+         AAX_SUCCESS;
+#endif
 }
 
 class StateChunkPerBuild : public ::testing::Test {
@@ -37,6 +102,27 @@ TEST_F(StateChunkPerBuild, ReadsTheReferenceChunk) {
   for (int i = 0; i < kNumParams; ++i)
     EXPECT_EQ(plugin.GetParam(i)->Value(), kNonDefaultValues[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(plugin.GetPreset(0)->name, "Reference");
+}
+
+TEST_F(StateChunkPerBuild, HostLayerLoadsTheReferenceAndRefusesRandomBytes) {
+  std::mt19937 random(2024);
+  LayerState garbage{std::vector<uint8_t>(3000)};
+  for (uint8_t& b : garbage.bytes) b = static_cast<uint8_t>(random());
+  garbage.bytes[0] = 'X'; // not "RIFF", nor the VST 2.4 header
+
+  for (const LayerState& state : ReferenceStates()) {
+    SCOPED_TRACE(state.bytes.size());
+    VANTOnogpu target{InstanceInfo{}};
+    ASSERT_TRUE(SetStateThroughLayer(target, state));
+    for (int i = 0; i < kNumParams; ++i)
+      ASSERT_EQ(target.GetParam(i)->Value(), kNonDefaultValues[static_cast<size_t>(i)]) << i;
+
+    // Read as a bypass word, the garbage would switch the host bypass on.
+    EXPECT_FALSE(SetStateThroughLayer(target, garbage));
+    EXPECT_FALSE(target.GetBypassed());
+    for (int i = 0; i < kNumParams; ++i)
+      EXPECT_EQ(target.GetParam(i)->Value(), kNonDefaultValues[static_cast<size_t>(i)]) << i;
+  }
 }
 
 TEST_F(StateChunkPerBuild, WritesTheReferenceChunk) {

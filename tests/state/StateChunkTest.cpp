@@ -154,6 +154,7 @@ TEST_P(StateChunkHeaderTest, FailedCheckReturnsItsPositionAndChangesNothing) {
 
     const int expected = c.expected == kMinusOne ? -1 : start + c.expected;
     EXPECT_EQ(plugin.UnserializeStateChunk(chunk, start), expected);
+    EXPECT_EQ(StateChunkEnd(chunk, start), std::nullopt) << "the layers refuse it";
     ExpectUntouched();
   }
 }
@@ -210,12 +211,14 @@ TEST_F(StateChunkTest, RejectedTextStillReturnsTheEndFromTheOuterSize) {
 
 TEST_F(StateChunkTest, EndPositionFollowsTheStoredOuterSize) {
   ByteBlock chunk = SavedChunk(0);
+  EXPECT_EQ(StateChunkEnd(chunk, 0), chunk.Size());
   chunk.Set(4, int32_t{1000}); // larger than the chunk: not compared
   EXPECT_EQ(plugin.UnserializeStateChunk(chunk, 0), 8 + 1000);
   EXPECT_EQ(plugin.Values()[3], 1234.5);
 
   chunk.Set(4, int32_t{1001}); // an odd outer size counts its pad byte
   EXPECT_EQ(plugin.UnserializeStateChunk(chunk, 0), 8 + 1001 + 1);
+  EXPECT_EQ(StateChunkEnd(chunk, 0), 8 + 1001 + 1) << "the check finds the reader's end";
 
   chunk.Set(4, int32_t{0x7FFFFFFF}); // wraps like the int32 it is, without overflow
   EXPECT_EQ(plugin.UnserializeStateChunk(chunk, 0), static_cast<int>(0x80000008u));

@@ -48,6 +48,9 @@ public:
   int UnserializeStateChunk(const ByteBlock& chunk, int startPos) override {
     return ApplyStateChunk(*this, chunk, startPos, useStateRestoreFilter, stateRestoreFilter);
   }
+  std::optional<int> CheckStateChunk(const ByteBlock& chunk, int startPos) const override {
+    return StateChunkEnd(chunk, startPos);
+  }
 
   void SetValues(double gain, double mode, double onOff, double freq) {
     GetParam(kGain)->SetPlainValue(gain);

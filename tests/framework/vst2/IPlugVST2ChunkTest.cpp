@@ -160,14 +160,54 @@ TEST_F(IPlugVST2ChunkTest, MissingOrEmptyDataIsRefused) {
 
 TEST_F(IPlugVST2ChunkTest, RandomBytesChangeNothing) {
   SetValues(5.0, 1.0);
+  const ByteBlock preset = plug.GetPreset(0)->chunk;
   std::mt19937 random(1234);
   for (int round = 0; round < 200; ++round) {
     std::vector<uint8_t> bytes(random() % 96);
     for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
     if (round % 2 == 0 && bytes.size() >= 8) std::memcpy(bytes.data(), Header().data(), 8);
-    SetChunk(round % 3 == 0, bytes);
+    ASSERT_EQ(SetChunk(round % 3 == 0, bytes), 0) << round;
     ASSERT_DOUBLE_EQ(Gain(), 5.0) << round;
+    ASSERT_TRUE(plug.GetPreset(0)->chunk == preset) << "the current preset is not rewritten";
   }
+}
+
+TEST_F(IPlugVST2ChunkTest, BankWithAnyDamagedPartChangesNothing) {
+  for (int i = 0; i < 2; ++i) {
+    plug.GetPreset(i)->initialized = true;
+    plug.GetPreset(i)->SetName(i == 0 ? "First" : "Second");
+  }
+  SetValues(12.0, 1.0);
+  plug.SerializeStateChunk(plug.GetPreset(1)->chunk);
+  SetValues(-3.0, 2.0);
+  const std::vector<uint8_t> bank = GetChunk(true);
+  const std::vector<uint8_t> state = StateBytes();
+  // The second preset starts after the header, the first name, its flag and state.
+  const size_t second = 8 + 4 + 5 + 1 + state.size();
+  ASSERT_EQ(std::string(bank.begin() + second + 4, bank.begin() + second + 10), "Second");
+
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases = {
+      {"second state's tag damaged", bank},
+      {"cut inside the second name", {bank.begin(), bank.begin() + second + 6}},
+      {"cut before the second flag", {bank.begin(), bank.begin() + second + 10}},
+      {"second state cut short", {bank.begin(), bank.end() - 4}},
+  };
+  cases[0].bytes[second + 11] ^= 0xFF; // inside the state's tag
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetValues(5.0, 1.0);
+    plug.GetPreset(0)->SetName("Kept");
+    EXPECT_EQ(SetChunk(true, c.bytes), 0);
+    EXPECT_DOUBLE_EQ(Gain(), 5.0);
+    EXPECT_EQ(plug.GetPreset(0)->name, "Kept");
+  }
+  EXPECT_EQ(SetChunk(true, bank), 1);
+  EXPECT_EQ(plug.GetPreset(0)->name, "First");
+  EXPECT_DOUBLE_EQ(Gain(), -3.0);
 }
 
 TEST(FillEmptyPresets, EmptySlotsTakeTheCurrentStateAsEmpty) {

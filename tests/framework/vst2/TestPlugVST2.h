@@ -71,17 +71,25 @@ public:
     for (int i = 0; i < NParams(); ++i) chunk.Put(GetParam(i)->Value());
     return true;
   }
-  int UnserializeStateChunk(const ByteBlock& chunk, int startPos) override {
+  // The test state: a tag and every value as a double.
+  std::optional<int> CheckStateChunk(const ByteBlock& chunk, int startPos) const override {
     int32_t tag = 0;
     int pos = chunk.Get(&tag, startPos);
-    if (pos < 0 || tag != kStateTag) return -1;
-    double values[kNumTestParams];
-    for (double& v : values) {
-      pos = chunk.Get(&v, pos);
-      if (pos < 0) return -1;
+    if (pos < 0 || tag != kStateTag) return std::nullopt;
+    const int end = pos + NParams() * static_cast<int>(sizeof(double));
+    if (end > chunk.Size()) return std::nullopt;
+    return end;
+  }
+  int UnserializeStateChunk(const ByteBlock& chunk, int startPos) override {
+    const std::optional<int> end = CheckStateChunk(chunk, startPos);
+    if (!end) return -1;
+    int pos = startPos + static_cast<int>(sizeof kStateTag);
+    for (int i = 0; i < NParams(); ++i) {
+      double value = 0.0;
+      pos = chunk.Get(&value, pos);
+      GetParam(i)->SetPlainValue(value);
     }
-    for (int i = 0; i < NParams(); ++i) GetParam(i)->SetPlainValue(values[i]);
-    return pos;
+    return *end;
   }
 
   std::vector<std::pair<int, ParamSource>> changes;
