@@ -329,7 +329,7 @@ bool IPlugVST2::GetParamText(int32_t opcode, int paramIdx, char* dest) const {
   const IParam* param = GetParam(paramIdx);
   if (param == nullptr || dest == nullptr) return false;
   if (opcode == kEffGetParamName)
-    return CopyTextForHost(dest, kVstParamTextLimit, param->GetParamName());
+    return CopyTextForHost(dest, kVstParamNameLimit, param->GetParamName());
   if (opcode == kEffGetParamLabel)
     return CopyTextForHost(dest, kVstParamTextLimit, param->GetUnitLabel());
   std::string display;

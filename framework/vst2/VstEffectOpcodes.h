@@ -13,7 +13,7 @@ enum VstEffectOpcode : int32_t {
   kEffGetProgramName = 5,  // ptr: char[kVstProgNameLimit]
   kEffGetParamLabel = 6,   // index, ptr: char[kVstParamTextLimit]
   kEffGetParamDisplay = 7, // index, ptr: char[kVstParamTextLimit]
-  kEffGetParamName = 8,    // index, ptr: char[kVstParamTextLimit]
+  kEffGetParamName = 8,    // index, ptr: char[kVstParamNameLimit]
   kEffSetSampleRate = 10,  // opt: rate
   kEffSetBlockSize = 11,   // value: largest block
   kEffMainsChanged = 12,   // value: 1 resume, 0 suspend

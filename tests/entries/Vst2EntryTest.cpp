@@ -1,6 +1,7 @@
 #include "framework/PluginConfig.h"
 #include "framework/vst2/AEffect.h"
 #include "framework/vst2/VstEffectOpcodes.h"
+#include "framework/vst2/VstParameterProperties.h"
 #include "support/FakeVstHost.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,7 +147,7 @@ TEST_F(Vst2EntryTest, HasUIZeroClearsTheEditorFlagAtTheFirstDispatcherCall) {
 TEST_F(Vst2EntryTest, ParametersThroughTheRecord) {
   AEffect* effect = Create();
   ASSERT_NE(effect, nullptr);
-  EXPECT_EQ(Text(effect, kEffGetParamName, kParamOutputVolume), "Output "); // host limit: 7 + NUL
+  EXPECT_EQ(Text(effect, kEffGetParamName, kParamOutputVolume), "Output Volume");
   EXPECT_EQ(Text(effect, kEffGetParamLabel, kParamOutputVolume), "dB");
   EXPECT_EQ(Text(effect, kEffGetParamDisplay, kParamOutputVolume), "0.0");
   EXPECT_FLOAT_EQ(effect->getParameter(effect, kParamOutputVolume), 0.5f);
@@ -164,6 +166,24 @@ TEST_F(Vst2EntryTest, ParametersThroughTheRecord) {
 
   EXPECT_EQ(Dispatch(effect, kEffCanBeAutomated, 0), 0); // "GUI Scale"
   EXPECT_EQ(Dispatch(effect, kEffCanBeAutomated, kParamOutputVolume), 1);
+}
+
+TEST_F(Vst2EntryTest, ParameterNamesAreDistinctAndLabelsAndDisplaysShort) {
+  AEffect* effect = Create();
+  ASSERT_NE(effect, nullptr);
+  std::set<std::string> names;
+  for (int i = 0; i < kNumParams; ++i) {
+    SCOPED_TRACE(i);
+    VstParameterProperties properties{};
+    ASSERT_EQ(Dispatch(effect, kEffGetParameterProperties, i, 0, &properties), 1);
+    const std::string fullName = properties.label;
+    const std::string name = Text(effect, kEffGetParamName, i);
+    EXPECT_EQ(name, fullName.substr(0, 15));
+    EXPECT_TRUE(names.insert(name).second) << "\"" << name << "\" twice";
+    EXPECT_LE(Text(effect, kEffGetParamLabel, i).size(), 7u);
+    EXPECT_LE(Text(effect, kEffGetParamDisplay, i).size(), 7u);
+  }
+  EXPECT_EQ(Text(effect, kEffGetParamName, 29), "Enable Keyboard"); // "Enable Keyboard Control"
 }
 
 TEST_F(Vst2EntryTest, BadParameterIndicesAreIgnored) {

@@ -168,21 +168,24 @@ TEST_F(IPlugVST2Test, ParameterTextsStayWithinTheHostLimit) {
     int32_t opcode;
     int index;
     const char* expected;
+    size_t limit; // bytes the host's buffer must hold, terminator included
   };
+  // Names get 15 characters and the terminator, labels and displays 7.
   const Case cases[] = {
-      {kEffGetParamName, TestPlugVST2::kGain, "Output "}, // 7 characters and the terminator
-      {kEffGetParamName, TestPlugVST2::kMode, "Mode"},
-      {kEffGetParamLabel, TestPlugVST2::kGain, "dB"},
-      {kEffGetParamLabel, TestPlugVST2::kMode, ""},
-      {kEffGetParamDisplay, TestPlugVST2::kMode, "Beta"},
-      {kEffGetParamDisplay, TestPlugVST2::kMute, "Off"},
+      {kEffGetParamName, TestPlugVST2::kGain, "Output Gain Lon", 16},
+      {kEffGetParamName, TestPlugVST2::kMode, "Mode", 16},
+      {kEffGetParamLabel, TestPlugVST2::kGain, "dB", 8},
+      {kEffGetParamLabel, TestPlugVST2::kMode, "", 8},
+      {kEffGetParamDisplay, TestPlugVST2::kMode, "Beta", 8},
+      {kEffGetParamDisplay, TestPlugVST2::kMute, "Off", 8},
   };
   for (const Case& c : cases) {
-    std::array<char, 32> buffer;
+    std::array<char, 64> buffer;
     buffer.fill('#');
     EXPECT_EQ(plug->Dispatch(c.opcode, c.index, 0, buffer.data()), 1);
     EXPECT_STREQ(buffer.data(), c.expected) << c.opcode << " " << c.index;
-    for (size_t i = 8; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '#') << "wrote past 8 bytes";
+    for (size_t i = c.limit; i < buffer.size(); ++i)
+      ASSERT_EQ(buffer[i], '#') << "wrote past " << c.limit << " bytes";
   }
   char buffer[8];
   for (int32_t opcode : {kEffGetParamName, kEffGetParamLabel, kEffGetParamDisplay}) {
