@@ -1,5 +1,6 @@
 #include "framework/vst2/IPlugVST2.h"
 
+#include "framework/HostParamText.h"
 #include "framework/vst2/HostText.h"
 #include "framework/vst2/VstEffectOpcodes.h"
 #include "framework/vst2/VstHostOpcodes.h"
@@ -342,6 +343,7 @@ bool IPlugVST2::SetParamFromText(int paramIdx, const char* text) {
   if (param == nullptr) return false;
   // A null text only asks whether the parameter takes texts.
   if (text == nullptr) return true;
+  if (!HostTextNamesValue(*param, text)) return false;
   double plain = param->ParseParamText(text);
   if (!std::isfinite(plain)) return false;
   SetParameterFromHost(paramIdx, param->NormalizeValue(plain));

@@ -1,12 +1,13 @@
 #include "framework/vst3/IPlugVST3.h"
 
 #include "core/HostIdentification.h"
+#include "core/ParseKiloNumber.h"
+#include "framework/HostParamText.h"
 #include "framework/vst3/PluginFactory.h"
 #include "framework/vst3/Vst3Strings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -612,18 +613,23 @@ tresult IPlugVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized,
 tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& valueNormalized) {
   if (!string) return kInvalidArgument;
   const std::string text = Utf16ToUtf8(string, 128);
+  // A text that names no value is refused, leaving the host's value as it was.
   if (id == BypassParamId()) {
-    if (text == kBypassOnText)
-      valueNormalized = 1.0;
-    else if (text == kBypassOffText)
-      valueNormalized = 0.0;
-    else
-      valueNormalized = std::strtod(text.c_str(), nullptr) >= 0.5 ? 1.0 : 0.0;
+    if (text == kBypassOnText || text == kBypassOffText) {
+      valueNormalized = text == kBypassOnText ? 1.0 : 0.0;
+      return kResultOk;
+    }
+    double number = 0.0;
+    if (!ReadKiloNumber(text.c_str(), number)) return kResultFalse;
+    valueNormalized = number >= 0.5 ? 1.0 : 0.0;
     return kResultOk;
   }
   const IParam* param = ParamForId(id);
   if (!param) return kInvalidArgument;
-  valueNormalized = param->NormalizeValue(param->ParseParamText(text.c_str()));
+  if (!HostTextNamesValue(*param, text.c_str())) return kResultFalse;
+  const double normalized = param->NormalizeValue(param->ParseParamText(text.c_str()));
+  if (!std::isfinite(normalized)) return kResultFalse;
+  valueNormalized = normalized;
   return kResultOk;
 }
 

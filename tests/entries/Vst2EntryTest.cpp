@@ -163,6 +163,9 @@ TEST_F(Vst2EntryTest, ParametersThroughTheRecord) {
   EXPECT_EQ(Dispatch(effect, kEffString2Parameter, kParamProcessingMode, 0, multi), 1);
   EXPECT_FLOAT_EQ(effect->getParameter(effect, kParamProcessingMode), 1.0f);
   EXPECT_EQ(Text(effect, kEffGetParamDisplay, kParamProcessingMode), "MultiCh");
+  char loud[] = "loud"; // names no value: refused with nothing changed
+  EXPECT_EQ(Dispatch(effect, kEffString2Parameter, kParamOutputVolume, 0, loud), 0);
+  EXPECT_FLOAT_EQ(effect->getParameter(effect, kParamOutputVolume), 18.0f / 48.0f);
 
   EXPECT_EQ(Dispatch(effect, kEffCanBeAutomated, 0), 0); // "GUI Scale"
   EXPECT_EQ(Dispatch(effect, kEffCanBeAutomated, kParamOutputVolume), 1);

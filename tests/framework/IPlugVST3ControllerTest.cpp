@@ -77,17 +77,49 @@ TEST(IPlugVST3Controller, ConvertsBetweenNormalizedValuesAndTexts) {
   }
   const Case fromText[] = {
       {Vst3TestPlug::kGain, 0.75, u"1.5"},
+      {Vst3TestPlug::kGain, 0.0, u"  -3 x"},
       {Vst3TestPlug::kMode, 1.0, u"Gamma"},
-      {Vst3TestPlug::kMode, 0.0, u"maybe"},
       {Vst3TestPlug::kFreq, 1.0, u"99k"},
       {bypass, 1.0, u"On"},
       {bypass, 0.0, u"Off"},
+      {bypass, 1.0, u"1"},
   };
   for (const Case& c : fromText) {
     std::u16string text = c.text;
     double value = -1.0;
     ASSERT_EQ(plug->getParamValueByString(c.id, text.data(), value), kResultOk);
     EXPECT_NEAR(value, c.normalized, 1e-12) << c.id;
+  }
+  // A text that names no value is refused and leaves the host's value alone.
+  const Case refused[] = {
+      {Vst3TestPlug::kGain, 0, u"abc"},
+      {Vst3TestPlug::kGain, 0, u""},
+      {Vst3TestPlug::kGain, 0, u"nan"},
+      {Vst3TestPlug::kGain, 0, u"inf"},
+      {Vst3TestPlug::kFreq, 0, u"k"},
+      {Vst3TestPlug::kMode, 0, u"maybe"},
+      {Vst3TestPlug::kMode, 0, u"beta"},
+      {bypass, 0, u"maybe"},
+      {bypass, 0, u"nan"},
+  };
+  for (const Case& c : refused) {
+    std::u16string text = c.text;
+    double value = -1.0;
+    EXPECT_EQ(plug->getParamValueByString(c.id, text.data(), value), kResultFalse)
+        << c.id << " " << Utf16ToUtf8(c.text, 128);
+    EXPECT_EQ(value, -1.0) << c.id;
+  }
+  // Numbers out of range are limited by it.
+  const Case limited[] = {
+      {Vst3TestPlug::kGain, 1.0, u"1e400"},
+      {Vst3TestPlug::kGain, 0.0, u"-1e400"},
+      {Vst3TestPlug::kGain, 0.0, u"0x200"}, // reads as 0
+  };
+  for (const Case& c : limited) {
+    std::u16string text = c.text;
+    double value = -1.0;
+    ASSERT_EQ(plug->getParamValueByString(c.id, text.data(), value), kResultOk);
+    EXPECT_EQ(value, c.normalized) << Utf16ToUtf8(c.text, 128);
   }
 
   String128 text{};

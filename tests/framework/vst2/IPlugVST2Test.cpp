@@ -220,6 +220,28 @@ TEST_F(IPlugVST2Test, TextToParameter) {
   EXPECT_EQ(plug->Dispatch(kEffString2Parameter, 4, 0, six), 0);
   EXPECT_EQ(plug->Dispatch(kEffString2Parameter, -1, 0, six), 0);
   EXPECT_EQ(plug->changes.size(), 2u);
+
+  // A text that names no value is refused with nothing changed, although the
+  // parameter's own reading gives 0 for it.
+  const IParam& gain = *plug->GetParam(TestPlugVST2::kGain);
+  EXPECT_EQ(gain.ParseParamText("abc"), 0.0);
+  for (std::string text : {"abc", "", "k", " ", "dB", "nan", "inf", "-infinity"}) {
+    EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, text.data()), 0) << text;
+    EXPECT_EQ(gain.Value(), 6.0) << text;
+  }
+  for (std::string text : {"maybe", "beta"}) {
+    EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kMode, 0, text.data()), 0) << text;
+    EXPECT_EQ(plug->GetParam(TestPlugVST2::kMode)->Value(), 1.0) << text;
+  }
+  EXPECT_EQ(plug->changes.size(), 2u);
+
+  char leadingNumber[] = "  12abc";
+  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, leadingNumber), 1);
+  EXPECT_EQ(gain.Value(), 12.0);
+  // Numbers out of range are limited by it.
+  char huge[] = "1e400";
+  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, huge), 1);
+  EXPECT_EQ(gain.Value(), 24.0);
 }
 
 TEST_F(IPlugVST2Test, AutomatableParameters) {
