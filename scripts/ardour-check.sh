@@ -3,12 +3,14 @@
 #   1. Ardour's VST 3 and VST 2 scanners scan each one; the cache file they
 #      write must name "VANTOnogpu" by "Marlowtone" with its unique ID and
 #      channel counts;
-#   2. a session on the "None (Dummy)" backend gets the plug-in on a track,
-#      sets a parameter, rolls and is saved;
-#   3. a second run reloads the session, finds the parameter restored from the
-#      plug-in's state, and rolls again.
-# Usage: scripts/ardour-check.sh OUTDIR (the folder holding VANTOnogpu.vst3 and
-# VANTOnogpu-vst2.so). Exits non-zero when any check fails.
+#   2. a session on the "None (Dummy)" backend, at 48 kHz and at 11025 Hz,
+#      gets the plug-in on a track, sets a parameter, rolls while it records
+#      the track's input and output, and is saved; the recorded output must be
+#      finite and at the level the setting gives (checked with vanto-host);
+#   3. a second run reloads the 48 kHz session, finds the parameter restored
+#      from the plug-in's state, and rolls again.
+# Usage: scripts/ardour-check.sh OUTDIR (the folder holding VANTOnogpu.vst3,
+# VANTOnogpu-vst2.so and vanto-host). Exits non-zero when any check fails.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -19,7 +21,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 outdir=$(cd "$1" && pwd)
 vst3_bundle="$outdir/VANTOnogpu.vst3"
 vst2_library="$outdir/VANTOnogpu-vst2.so"
-for f in "$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library"; do
+host_tool="$outdir/vanto-host"
+for f in "$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library" "$host_tool"; do
   if [ ! -f "$f" ]; then
     echo "ardour-check: $f is missing" >&2
     exit 1
@@ -129,9 +132,17 @@ run_lua() {
   fi
 }
 
-# session_scripts TYPE SESSION: writes the two Lua scripts for a plug-in type.
+# session_scripts TYPE SESSION RATE: writes the two Lua scripts for a plug-in
+# type at a sample rate. The first one records what the track puts out.
+#
+# The input is the Dummy backend's "Sine Wave 1K, 1/3 Oct" device, which gives
+# each capture port a sine a third of an octave from the next: ports 1 and 2
+# carry about 400 and 500 Hz. The plug-in's track, with strict I/O on (as the
+# README tells users for stereo monitoring), and a "Dry" track both take those
+# two ports; a "Wet" track takes the plug-in track's outputs. Both "Dry" and
+# "Wet" are recorded while the session rolls with "LMF Solo" on.
 session_scripts() {
-  local type=$1 session=$2
+  local type=$1 session=$2 rate=$3
   local common="
 local function check(ok, what)
   if not ok then error('FAILED: ' .. what) end
@@ -151,29 +162,53 @@ local function roll(seconds)
   ARDOUR.LuaAPI.usleep(300000)
   return rolling, position
 end
-AudioEngine:set_backend('None (Dummy)', '', '')
+local function new_track(name)
+  local tracks = Session:new_audio_track(2, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+                                         ARDOUR.TrackMode.Normal, true, false)
+  check(tracks:size() == 1, 'stereo track \"' .. name .. '\" added')
+  return tracks:front()
+end
+local backend = AudioEngine:set_backend('None (Dummy)', '', '')
 "
-  cat >"$work/create-$type.lua" <<LUA
+  cat >"$work/create-$type-$rate.lua" <<LUA
 $common
-check(create_session('$session', 'check', 48000) ~= nil, 'session created on the None (Dummy) backend')
-local tracks = Session:new_audio_track(2, 2, nil, 1, 'T', ARDOUR.PresentationInfo.max_order,
-                                       ARDOUR.TrackMode.Normal, true, false)
-check(tracks:size() == 1, 'stereo track added')
+check(backend:set_device_name('Sine Wave 1K, 1/3 Oct') == 0, 'sine generator chosen as the input')
+check(create_session('$session', 'check', $rate) ~= nil, 'session created on the None (Dummy) backend')
+check(Session:nominal_sample_rate() == $rate, 'session runs at $rate Hz')
+local track = new_track('T')
+track:set_strict_io(true)
+local dry, wet = new_track('Dry'), new_track('Wet')
 local p = ARDOUR.LuaAPI.new_plugin(Session, 'VANTOnogpu', ARDOUR.PluginType.$type, '')
 check(not p:isnil(), 'VANTOnogpu ($type) instantiated from the scan cache')
-check(tracks:front():add_processor_by_index(p, 0, nil, true) == 0, 'plug-in inserted on the track')
+check(track:add_processor_by_index(p, 0, nil, true) == 0, 'plug-in inserted on the track')
+check(track:n_outputs():n_audio() == 2, 'with strict I/O the track keeps two outputs')
 local plug = p:to_insert():plugin(0)
 check(plug:name() == 'VANTOnogpu' and plug:maker() == 'Marlowtone', 'it reports VANTOnogpu by Marlowtone')
 local solo = param_index(plug, 'LMF Solo')
 check(solo ~= nil and param_index(plug, 'Processing Mode') ~= nil, 'parameters "LMF Solo" and "Processing Mode" listed')
 check(ARDOUR.LuaAPI.set_processor_param(p, solo, 1), '"LMF Solo" set to On')
+
+for _, t in ipairs({track, dry, wet}) do t:input():disconnect_all(nil) end
+for i = 0, 1 do
+  local capture = 'system:capture_' .. (i + 1)
+  check(track:input():audio(i):connect(capture) == 0 and dry:input():audio(i):connect(capture) == 0,
+        capture .. ' feeds the plug-in track and "Dry"')
+  check(wet:input():audio(i):connect(track:output():audio(i):name()) == 0,
+        'plug-in track output ' .. (i + 1) .. ' feeds "Wet"')
+end
+track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+for _, t in ipairs({dry, wet}) do
+  t:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+end
+Session:maybe_enable_record(false)
 local rolling, position = roll(1.5)
 check(rolling and position > 0, 'transport rolled through the plug-in to sample ' .. position)
+check(not Session:actively_recording(), 'recording stopped')
 check(p:active(), 'plug-in still active after rolling')
 check(Session:save_state('', false, false, false, false, false) == 0, 'session saved')
 close_session()
 LUA
-  cat >"$work/reload-$type.lua" <<LUA
+  cat >"$work/reload-$type-$rate.lua" <<LUA
 $common
 check(load_session('$session', 'check') ~= nil, 'saved session reloaded')
 local track = Session:route_by_name('T')
@@ -187,6 +222,40 @@ local rolling, position = roll(1.0)
 check(rolling and position > 0, 'reloaded session rolled to sample ' .. position)
 close_session()
 LUA
+}
+
+# check_recording SESSION: the "Wet" take must be finite on both channels and,
+# with "LMF Solo" on, carry the two tones (inside the band from 200 to 700 Hz)
+# a little below the "Dry" take: between 4 and 0.5 dB down. Silence, NaN, a
+# setting left unapplied or a track that sends its outputs elsewhere all fail.
+check_recording() {
+  local session=$1 side dry wet levels
+  for side in L R; do
+    dry=$(find "$session/interchange" -name "*Dry*%$side.wav" | head -n 1)
+    wet=$(find "$session/interchange" -name "*Wet*%$side.wav" | head -n 1)
+    if [ -z "$dry" ] || [ -z "$wet" ]; then
+      fail "no recorded takes of channel $side in $session"
+      continue
+    fi
+    if ! levels=$("$host_tool" levels "$dry" "$wet" 2>&1); then
+      fail "vanto-host could not read the takes of channel $side: $levels"
+      continue
+    fi
+    if grep -q 'non-finite' <<<"$levels"; then
+      fail "the plug-in's output on channel $side holds NaN or infinite samples:"
+      sed 's/^/       /' <<<"$levels" >&2
+      continue
+    fi
+    # The rms figures of the two files, in order.
+    if awk '/ rms /{ for (i = 1; i < NF; ++i) if ($i == "rms") v[n++] = $(i + 1) }
+            END { d = v[0]; w = v[1]
+                  printf "  ..   channel %s: dry %.1f dBFS, wet %.1f dBFS (%+.2f dB)\n", side, d, w, w - d
+                  exit !(n == 2 && d > -30 && w - d >= -4 && w - d <= -0.5) }' side="$side" <<<"$levels"; then
+      pass "channel $side recorded finite and at the level expected"
+    else
+      fail "channel $side of the plug-in's output is not at the level expected"
+    fi
+  done
 }
 
 echo "== Ardour: scanning"
@@ -211,11 +280,15 @@ if scan vst2 ardour-vst-scanner "$LXVST_PATH/VANTOnogpu-vst2.so" '*.v2i'; then
 fi
 
 for type in VST3 LXVST; do
-  echo "== Ardour: session with the $type plug-in"
-  session="$work/session-$type"
-  session_scripts "$type" "$session"
-  run_lua "create-$type" "$work/create-$type.lua" "$session"
-  run_lua "reload-$type" "$work/reload-$type.lua"
+  for rate in 48000 11025; do
+    echo "== Ardour: session with the $type plug-in at $rate Hz"
+    session="$work/session-$type-$rate"
+    session_scripts "$type" "$session" "$rate"
+    run_lua "create-$type-$rate" "$work/create-$type-$rate.lua" "$session"
+    check_recording "$session"
+    # The state is checked once per type.
+    if [ "$rate" = 48000 ]; then run_lua "reload-$type-$rate" "$work/reload-$type-$rate.lua"; fi
+  done
 done
 
 echo "== Ardour: the plug-in's data folder"

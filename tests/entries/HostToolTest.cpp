@@ -45,6 +45,21 @@ TEST(LevelMeter, MeasuresRmsAndPeakFromTheSkipOn) {
   EXPECT_NEAR(levels.rmsDb, AmplitudeToDb(0.25 * std::sqrt(24000.0 / 36000.0)), 1e-6);
 }
 
+TEST(LevelMeter, CountsNonFiniteSamplesInsteadOfReadingThemAsSilence) {
+  AudioBuffer audio(kRate, 2, 48000);
+  for (size_t n = 0; n < 48000; ++n) audio.channels[0][n] = std::nanf("");
+  audio.channels[1][10] = INFINITY; // before the skip: counted all the same
+  for (size_t n = 24000; n < 48000; ++n) audio.channels[1][n] = 0.5f;
+  const std::vector<ChannelLevels> levels = MeasureLevels(audio, {}, 0.25);
+  EXPECT_EQ(levels[0].nonFinite, 48000u);
+  EXPECT_EQ(levels[1].nonFinite, 1u);
+  EXPECT_NEAR(levels[1].peakDb, AmplitudeToDb(0.5), 1e-9);
+  EXPECT_NE(FormatLevels(levels[0], 1, {}).find("non-finite 48000"), std::string::npos);
+  EXPECT_EQ(
+      FormatLevels(MeasureLevels(AudioBuffer(kRate, 1, 100), {}, 0.0)[0], 1, {}).find("non-finite"),
+      std::string::npos);
+}
+
 TEST(TestSignalTones, FourthToneIsOnlyInTheSide) {
   const AudioBuffer signal = TestSignal::Generate(kRate, 2.0);
   AudioBuffer mid(kRate, 2, signal.NFrames());

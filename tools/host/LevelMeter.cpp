@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 double AmplitudeToDb(double amplitude) {
   return amplitude > 0.0 ? std::max(kFloorDb, 20.0 * std::log10(amplitude)) : kFloorDb;
@@ -39,8 +40,11 @@ std::vector<ChannelLevels> MeasureLevels(const AudioBuffer& audio,
       std::min(frames, static_cast<size_t>(std::max(0.0, skipSeconds) * audio.sampleRate));
   for (const std::vector<float>& x : audio.channels) {
     ChannelLevels levels;
+    levels.nonFinite = static_cast<size_t>(
+        std::count_if(x.begin(), x.end(), [](float v) { return !std::isfinite(v); }));
     double energy = 0.0, peak = 0.0;
     for (size_t n = start; n < frames; ++n) {
+      if (!std::isfinite(x[n])) continue;
       energy += static_cast<double>(x[n]) * x[n];
       peak = std::max(peak, std::fabs(static_cast<double>(x[n])));
     }
@@ -68,5 +72,6 @@ std::string FormatLevels(const ChannelLevels& levels, int channel,
       std::snprintf(text, sizeof text, "  %g %6.1f", hz, levels.toneDb[k]);
     line += text;
   }
+  if (levels.nonFinite > 0) line += "  non-finite " + std::to_string(levels.nonFinite);
   return line;
 }
