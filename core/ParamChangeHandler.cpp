@@ -4,6 +4,7 @@
 #include "core/VANTOnogpu.h"
 #include "dsp/GainFromDecibels.h"
 #include "dsp/ProcessorRequests.h"
+#include "editor/controls/IBSwitchControlMT.h"
 #include "state/PresetFile.h"
 
 #include <atomic>
@@ -96,8 +97,10 @@ bool ShiftClickInProgress(VANTOnogpu& plugin, int paramIdx) {
   } catch (const std::out_of_range&) {
     return false;
   }
-  const MouseModifiers* mods = control->GetClickModifiers();
-  return mods != nullptr && mods->L && mods->S;
+  const auto* sw = dynamic_cast<const IBSwitchControlMT*>(control);
+  if (sw == nullptr) return false;
+  const MouseModifiers& mods = sw->GetMouseMods();
+  return mods.L && mods.S;
 }
 
 void ChangeMuteSolo(VANTOnogpu& plugin, int paramIdx, double v) {

@@ -146,11 +146,6 @@ public:
   // True while the mouse holds the control (from its mouse down to mouse up).
   bool IsHeld() const;
 
-  // The modifiers of the click in progress on this control, from its mouse-down
-  // until its mouse-up; null when no click is in progress or the control does
-  // not keep them.
-  virtual const MouseModifiers* GetClickModifiers() const { return nullptr; }
-
   void SetGraphics(IGraphics* owner) { graphics = owner; }
   IGraphics* GetUI() const { return graphics; }
   IEditorDelegate* GetDelegate() const;

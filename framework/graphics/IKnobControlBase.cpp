@@ -20,22 +20,29 @@ void IKnobControlBase::OnMouseUp(float, float, const MouseModifiers&) {
 }
 
 void IKnobControlBase::OnMouseDrag(float, float, float dX, float dY, const MouseModifiers&) {
+  SetValue(ApplyDrag(dX, dY, gearing));
+  SetDirty(true);
+}
+
+double IKnobControlBase::ApplyDrag(float dX, float dY, double dragGearing) {
   const IRect& b = GetKnobDragBounds();
+  // In double precision: the running value adds many small moves.
+  const double h = static_cast<double>(b.T) - b.B;
+  const double w = static_cast<double>(b.R) - b.L;
   double delta = 0.0;
   switch (direction) {
   case KnobDirection::Vertical:
-    delta = b.H() > 0.0f ? dY / (b.T - b.B) : 0.0;
+    delta = b.H() > 0.0f ? dY / h : 0.0;
     break;
   case KnobDirection::VerticalReversed:
-    delta = b.H() > 0.0f ? -dY / (b.T - b.B) : 0.0;
+    delta = b.H() > 0.0f ? -dY / h : 0.0;
     break;
   case KnobDirection::Horizontal:
-    delta = b.W() > 0.0f ? dX / (b.R - b.L) : 0.0;
+    delta = b.W() > 0.0f ? dX / w : 0.0;
     break;
   }
-  dragValue = std::clamp(dragValue + delta / gearing, 0.0, 1.0);
-  SetValue(dragValue);
-  SetDirty(true);
+  dragValue = std::clamp(dragValue + delta / dragGearing, 0.0, 1.0);
+  return dragValue;
 }
 
 void IKnobControlBase::OnMouseDblClick(float, float, const MouseModifiers&) {

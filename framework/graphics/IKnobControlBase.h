@@ -28,6 +28,11 @@ public:
   const IRect& GetKnobDragBounds() const { return GetTargetRECT(); }
 
 protected:
+  // Moves the drag value by a drag of dX, dY in the control's direction, a
+  // whole range taking dragGearing times the drag bounds, kept within 0..1;
+  // returns the new drag value.
+  double ApplyDrag(float dX, float dY, double dragGearing);
+
   bool hideCursorOnDrag = true;
   KnobDirection direction;
   double gearing;

@@ -5,6 +5,7 @@
 // host is told, what the controls show and how often the handler runs.
 
 #include "core/VANTOnogpu.h"
+#include "editor/controls/IBSwitchControlMT.h"
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/MouseModifiers.h"
@@ -17,21 +18,13 @@
 #include <utility>
 #include <vector>
 
-// A switch that keeps the modifiers of the click in progress, as the editor's
-// mute and solo switches do.
-class ClickableSwitch : public IControl {
+// The editor's mute and solo switch without artwork, whose click in progress
+// a test can hold without going through the switch's own mouse-down.
+class ClickableSwitch : public IBSwitchControlMT {
 public:
-  using IControl::IControl;
-  const MouseModifiers* GetClickModifiers() const override { return clicking ? &mods : nullptr; }
-  void Press(MouseModifiers m) {
-    mods = m;
-    clicking = true;
-  }
-  void Release() { clicking = false; }
-
-private:
-  MouseModifiers mods;
-  bool clicking = false;
+  explicit ClickableSwitch(int paramIdx) : IBSwitchControlMT(0, 0, paramIdx, IBitmap(), true) {}
+  void Press(MouseModifiers m) { mouseMods = m; }
+  void Release() { mouseMods = {}; }
 };
 
 // The plug-in with the host's side of the parameter traffic recorded.
@@ -111,7 +104,7 @@ private:
     for (int p = 0; p < kNumParams; ++p) {
       const bool isSwitch = p >= kParamMuteFirst && p < kParamSoloFirst + 5;
       if (isSwitch)
-        ui->AttachControl(new ClickableSwitch(IRect(), p), p - kSwitchTagOffset);
+        ui->AttachControl(new ClickableSwitch(p), p - kSwitchTagOffset);
       else
         ui->AttachControl(new IControl(IRect(), p));
     }

@@ -1,0 +1,6 @@
+#include "editor/controls/ParamControlStyle.h"
+
+const ParamControlStyle& DefaultParamControlStyle() {
+  static const ParamControlStyle style;
+  return style;
+}
