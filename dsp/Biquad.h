@@ -111,6 +111,10 @@ BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& ang
 void DesignPassFilterPair(const BiquadAngle& angle, double q, BiquadCoefficients& lowPass,
                           BiquadCoefficients& highPass);
 
+// The normalised coefficients of DesignPassFilterPair alone, as the ticks use
+// them: low-pass b0 b1 b2 a1 a2, then high-pass b0 b1 b2 a1 a2.
+void DesignPassFilterValues(const BiquadAngle& angle, double q, double (&values)[10]);
+
 // Writes a design into a section, leaving its history alone.
 inline void StoreBiquadCoefficients(BiquadSection& s, const BiquadCoefficients& c) {
   s.rawA0 = c.rawA0;

@@ -7,24 +7,11 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// Design frequency slot (0 = f1 ... 3 = f4) of each high-pass/low-pass pair.
-constexpr int kPairFrequency[CrossoverBank::kCascades / 2] = {0, 1, 2, 3, 1, 2, 0, 3, 3};
+} // namespace
 
-// Section pairs that run for a filter order.
-int ActivePairs(int32_t order) {
+int ActiveSectionPairs(int32_t order) {
   return order < 0 ? 1 : (order > 7 ? 8 : order + 1);
 }
-
-// RunCascade for sections that each take one plain tick per sample (see
-// SplitBandsPair): the same arithmetic without the per-section type dispatch.
-inline double RunCascadeTicks(BiquadCascade& cascade, double x, int pairs) {
-  BiquadSection* s = cascade.sections;
-  double y = x;
-  for (int k = 0; k < pairs; ++k) y = TickBiquad(s[2 * k + 1], TickBiquad(s[2 * k], y));
-  return y;
-}
-
-} // namespace
 
 void ResetBiquadCascade(BiquadCascade& cascade) {
   for (BiquadSection& s : cascade.sections) InitBiquadSection(s);
@@ -51,7 +38,7 @@ bool ClearNonFiniteHistory(CrossoverBank& bank) {
 }
 
 double RunCascade(BiquadCascade& cascade, double x, int32_t order) {
-  const int pairs = ActivePairs(order);
+  const int pairs = ActiveSectionPairs(order);
   BiquadSection* s = cascade.sections;
   double y = x;
   for (int k = 0; k < pairs; ++k)
@@ -79,7 +66,7 @@ void DesignCrossoverBank(CrossoverBank& bank, double f1, double f2, double f3, d
                          int32_t order, double sampleRate) {
   const double hz[4] = {f1, f2, f3, f4};
   for (int pair = 0; pair < CrossoverBank::kCascades / 2; ++pair) {
-    const double f = hz[kPairFrequency[pair]];
+    const double f = hz[kCascadeSlot[2 * pair]];
     DesignButterworthCascade(bank.cascades[2 * pair + 1], kBiquadLowPass, f, order, sampleRate);
     DesignButterworthCascade(bank.cascades[2 * pair], kBiquadHighPass, f, order, sampleRate);
   }
@@ -96,7 +83,7 @@ void DesignSlotPair(CrossoverBank& left, CrossoverBank& right, int slot, double 
   BiquadCascade* highPassCascades[6];
   int count = 0;
   for (int pair = 0; pair < CrossoverBank::kCascades / 2; ++pair) {
-    if (kPairFrequency[pair] != slot) continue;
+    if (kCascadeSlot[2 * pair] != slot) continue;
     for (CrossoverBank* bank : {&left, &right}) {
       lowPassCascades[count] = &bank->cascades[2 * pair + 1];
       highPassCascades[count] = &bank->cascades[2 * pair];
@@ -127,8 +114,7 @@ void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const do
   UpdateCrossoverBankPair(left, right, none, hz, order, sampleRate);
 }
 
-void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
-                             CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
+uint32_t PlanCrossoverDesign(CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
                              double sampleRate) {
   const bool everything =
       !record.valid || record.order != order || !(record.sampleRate == sampleRate);
@@ -136,15 +122,25 @@ void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
     for (int j = 0; j < BiquadCascade::kSections / 2; ++j)
       record.pairQ[j] = ButterworthPairQ(j, order);
   }
+  uint32_t slots = 0;
   for (int slot = 0; slot < 4; ++slot) {
     const double f = CrossoverDesignHz(hz[slot], sampleRate);
-    if (everything || !(record.hz[slot] == f))
-      DesignSlotPair(left, right, slot, f, record.pairQ, sampleRate);
+    if (everything || !(record.hz[slot] == f)) slots |= 1u << slot;
     record.hz[slot] = f;
   }
   record.valid = true;
   record.order = order;
   record.sampleRate = sampleRate;
+  return slots;
+}
+
+void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
+                             CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
+                             double sampleRate) {
+  const uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
+  for (int slot = 0; slot < 4; ++slot)
+    if (slots & (1u << slot))
+      DesignSlotPair(left, right, slot, record.hz[slot], record.pairQ, sampleRate);
 }
 
 double AllpassPair(CrossoverBank& bank, int pair, double x, int32_t order) {
@@ -166,46 +162,6 @@ void SplitBands(CrossoverBank& bank, double x, int32_t order) {
   const double up = RunCascade(c[4], hi, order);
   bank.bandOut[3] = RunCascade(c[7], up, order);
   bank.bandOut[4] = RunCascade(c[6], up, order);
-}
-
-void SplitBandsPair(CrossoverBank& left, double xLeft, CrossoverBank& right, double xRight,
-                    int32_t order) {
-  BiquadCascade* const l = left.cascades;
-  BiquadCascade* const r = right.cascades;
-  left.filterOrder = order;
-  right.filterOrder = order;
-  const int n = ActivePairs(order);
-  // The cascades of SplitBands, each on the same input (lo, hi and up are
-  // its branches), in four steps whose cascades do not depend on each other,
-  // left and right side by side: the processor overlaps each step's
-  // recursions instead of waiting out one chain at a time. Running whole
-  // cascades one after the other keeps each value in a register.
-  // 1: low-pass and high-pass at f2.
-  const double lowPassL = RunCascadeTicks(l[3], xLeft, n);
-  const double highPassL = RunCascadeTicks(l[2], xLeft, n);
-  const double lowPassR = RunCascadeTicks(r[3], xRight, n);
-  const double highPassR = RunCascadeTicks(r[2], xRight, n);
-  // 2: the f3 all-pass on the low branch, the f1 all-pass on the high branch.
-  const double lowF3L = RunCascadeTicks(l[11], lowPassL, n) + RunCascadeTicks(l[10], lowPassL, n);
-  const double hiL = RunCascadeTicks(l[13], highPassL, n) + RunCascadeTicks(l[12], highPassL, n);
-  const double lowF3R = RunCascadeTicks(r[11], lowPassR, n) + RunCascadeTicks(r[10], lowPassR, n);
-  const double hiR = RunCascadeTicks(r[13], highPassR, n) + RunCascadeTicks(r[12], highPassR, n);
-  // 3: the f4 all-pass on the low branch; low-pass and high-pass at f3 on the high one.
-  const double loL = RunCascadeTicks(l[15], lowF3L, n) + RunCascadeTicks(l[14], lowF3L, n);
-  const double midL = RunCascadeTicks(l[5], hiL, n), upL = RunCascadeTicks(l[4], hiL, n);
-  const double loR = RunCascadeTicks(r[15], lowF3R, n) + RunCascadeTicks(r[14], lowF3R, n);
-  const double midR = RunCascadeTicks(r[5], hiR, n), upR = RunCascadeTicks(r[4], hiR, n);
-  // 4: the split at f1, the f4 all-pass on band 2, the split at f4.
-  left.bandOut[0] = RunCascadeTicks(l[1], loL, n);
-  left.bandOut[1] = RunCascadeTicks(l[0], loL, n);
-  left.bandOut[2] = RunCascadeTicks(l[17], midL, n) + RunCascadeTicks(l[16], midL, n);
-  left.bandOut[3] = RunCascadeTicks(l[7], upL, n);
-  left.bandOut[4] = RunCascadeTicks(l[6], upL, n);
-  right.bandOut[0] = RunCascadeTicks(r[1], loR, n);
-  right.bandOut[1] = RunCascadeTicks(r[0], loR, n);
-  right.bandOut[2] = RunCascadeTicks(r[17], midR, n) + RunCascadeTicks(r[16], midR, n);
-  right.bandOut[3] = RunCascadeTicks(r[7], upR, n);
-  right.bandOut[4] = RunCascadeTicks(r[6], upR, n);
 }
 
 #ifdef VANTO_BUILD_AAX

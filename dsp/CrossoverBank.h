@@ -37,9 +37,11 @@ struct CrossoverBank {
 inline constexpr double kCrossoverMaxFractionOfRate = 0.49;
 
 // The frequency a crossover is designed from: the setting, kept below the
-// Nyquist frequency of the rate.
+// Nyquist frequency of the rate. As std::fmin (a value that is not a number
+// gives way to the other), written out so that it needs no library call.
 inline double CrossoverDesignHz(double frequencyHz, double sampleRate) {
-  return std::fmin(frequencyHz, kCrossoverMaxFractionOfRate * sampleRate);
+  const double limit = kCrossoverMaxFractionOfRate * sampleRate;
+  return limit < frequencyHz || frequencyHz != frequencyHz ? limit : frequencyHz;
 }
 
 void ResetBiquadCascade(BiquadCascade& cascade);
@@ -51,6 +53,10 @@ void ResetCrossoverBank(CrossoverBank& bank);
 // history and band output (the coefficients stay): a recursion never recovers
 // from such a value by itself. Returns whether it cleared.
 bool ClearNonFiniteHistory(CrossoverBank& bank);
+
+// Section pairs a cascade runs for a filter order: order + 1, at least 1 and
+// at most 8.
+int ActiveSectionPairs(int32_t order);
 
 // Runs x through the 2 (order + 1) active sections (2 for a negative order, all
 // 16 above 7).
@@ -86,27 +92,28 @@ struct CrossoverDesignRecord {
   double pairQ[BiquadCascade::kSections / 2] = {}; // ButterworthPairQ for the order
 };
 
-// DesignCrossoverBankPair for the frequencies that differ from the record (all
-// of them when the record is not valid or the order or rate differ); updates it.
+// Brings the record to a design at these settings and returns the frequency
+// slots (bit k for f(k+1)) whose cascades that design changes: all four when
+// the record is not valid or the order or rate differ, otherwise those whose
+// design frequency (after CrossoverDesignHz) moved. The record then holds the
+// design frequencies and the pair Qs for the order.
+uint32_t PlanCrossoverDesign(CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
+                             double sampleRate);
+
+// DesignCrossoverBankPair for the slots PlanCrossoverDesign names; updates the record.
 void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
                              CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
                              double sampleRate);
+
+// The frequency slot (0 = f1 ... 3 = f4) at which cascade c is designed.
+inline constexpr int kCascadeSlot[CrossoverBank::kCascades] = {0, 0, 1, 1, 2, 2, 3, 3, 1,
+                                                               1, 2, 2, 0, 0, 3, 3, 3, 3};
 
 // Low-pass plus high-pass cascade of pair k on the same input (low-pass first).
 double AllpassPair(CrossoverBank& bank, int pair, double x, int32_t order);
 
 // One sample into bandOut: the five-band split.
 void SplitBands(CrossoverBank& bank, double x, int32_t order);
-
-// SplitBands on two banks at once, with the same results for banks whose
-// sections each take one plain tick per sample, which every bank here does:
-// its sections are only cleared (type 0) or designed as high-pass and low-pass
-// (types 1 and 2), never as the two-step oversampled types. Stepping them
-// without the per-section type dispatch, and placing the independent cascades
-// of both banks side by side, makes it about 1.5 times as fast as two
-// SplitBands.
-void SplitBandsPair(CrossoverBank& left, double xLeft, CrossoverBank& right, double xRight,
-                    int32_t order);
 
 #ifdef VANTO_BUILD_AAX
 // The AAX build also carries the two-, three- and four-band forms; any other

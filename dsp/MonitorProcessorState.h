@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CrossoverBank.h"
+#include "dsp/SplitLanes.h"
 
 #include <atomic>
 #include <cmath>
@@ -75,7 +76,8 @@ struct ProcessorRequests {
   }
 };
 
-// The processor's own run-time state. No heap: it lives inside the plug-in object.
+// The processor's own run-time state. No heap: it lives inside the plug-in
+// object (about 150 kB, most of it the lanes).
 struct MonitorProcessorState {
   double lastSampleRate = 44100.0;   // rate at the last (re-)initialisation
   int32_t lastBlockSize = 0;         // block size at the last (re-)initialisation
@@ -90,6 +92,10 @@ struct MonitorProcessorState {
   FrequencyGlide crossoverGlides[4];
   ProcessorRequests requests;
   // What both banks were last designed with. Every design of the banks goes
-  // through DesignProcessorBanks or the glide, which keep this up to date.
+  // through DesignProcessorBanks or the processor, which keep this up to date.
   CrossoverDesignRecord bankDesign;
+  // The split's working copy of the banks while a block runs, and what its
+  // coefficients were designed from; between blocks the banks hold it all.
+  SplitLanes lanes;
+  CrossoverDesignRecord laneDesign;
 };

@@ -2,6 +2,16 @@
 
 #include "dsp/ProcessorSetup.h"
 
+namespace {
+
+// Takes one kind of request off the pending set; true when it was there.
+bool TakeRequest(MonitorProcessorState& state, uint32_t kind) {
+  if (!(state.requests.pending.load(std::memory_order_relaxed) & kind)) return false;
+  return state.requests.pending.fetch_and(~kind, std::memory_order_acquire) & kind;
+}
+
+} // namespace
+
 void RequestBankRedesign(MonitorProcessorState& state) {
   state.requests.pending.fetch_or(ProcessorRequests::kBankRedesign, std::memory_order_release);
 }
@@ -14,13 +24,21 @@ void RequestDimTarget(MonitorProcessorState& state, double target) {
     state.requests.pending.fetch_or(ProcessorRequests::kDimRestart, std::memory_order_release);
 }
 
+bool ApplyPendingBankRedesign(MonitorProcessorState& state, const MonitorSettings& settings) {
+  if (!TakeRequest(state, ProcessorRequests::kBankRedesign)) return false;
+  DesignProcessorBanks(state, settings);
+  return true;
+}
+
+void ApplyPendingDimRestart(MonitorProcessorState& state) {
+  if (!TakeRequest(state, ProcessorRequests::kDimRestart)) return;
+  LinearRamp& ramp = state.dimRamp;
+  ramp.start = ramp.current;
+  ramp.target = state.requests.dimTarget.load(std::memory_order_relaxed);
+  ramp.counter = 0;
+}
+
 void ApplyRequestsNow(MonitorProcessorState& state, const MonitorSettings& settings) {
-  const uint32_t pending = state.requests.pending.exchange(0, std::memory_order_acquire);
-  if (pending & ProcessorRequests::kBankRedesign) DesignProcessorBanks(state, settings);
-  if (pending & ProcessorRequests::kDimRestart) {
-    LinearRamp& ramp = state.dimRamp;
-    ramp.start = ramp.current;
-    ramp.target = state.requests.dimTarget.load(std::memory_order_relaxed);
-    ramp.counter = 0;
-  }
+  ApplyPendingBankRedesign(state, settings);
+  ApplyPendingDimRestart(state);
 }

@@ -1,5 +1,6 @@
 #include "dsp/CrossoverBank.h"
 
+#include "bench/baseline/BaselineMonitor.h"
 #include "dsp/BankCompare.h"
 #include "dsp/FrequencyResponse.h"
 
@@ -331,7 +332,9 @@ TEST(CrossoverBank, SharedDesignOfTwoBanksIsBitIdentical) {
   }
 }
 
-TEST(CrossoverBank, PairSplitMatchesTwoSingleSplits) {
+// The processor the lane split replaced split both banks side by side; it is
+// the lane split's reference, so it must be the plain split exactly.
+TEST(CrossoverBank, BaselinePairSplitMatchesTwoSingleSplits) {
   for (int order : {0, 1, 3}) {
     auto left = MakeBank({{200, 700, 2500, 8000}}, order);
     auto right = MakeBank({{150, 900, 3000, 12000}}, order);
@@ -339,7 +342,7 @@ TEST(CrossoverBank, PairSplitMatchesTwoSingleSplits) {
     auto refRight = std::make_unique<CrossoverBank>(*right);
     for (int n = 0; n < 300; ++n) {
       const double xl = std::sin(0.05 * n), xr = n % 7 == 0 ? 1.0 : -0.1;
-      SplitBandsPair(*left, xl, *right, xr, order);
+      baseline::SplitBandsPair(*left, xl, *right, xr, order);
       SplitBands(*refLeft, xl, order);
       SplitBands(*refRight, xr, order);
       for (int k = 0; k < CrossoverBank::kBands; ++k) {

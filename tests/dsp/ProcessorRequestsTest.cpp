@@ -22,7 +22,7 @@ TEST(ProcessorRequests, BankRedesignWaitsForTheProcessorAndUsesCurrentSettings) 
   RequestBankRedesign(rig->state);
   EXPECT_TRUE(SameBankCoefficients(rig->state.bankLeft, *before)); // not from this thread
   rig->settings.crossoverHz[3] = 12000.0; // changed after the request: still taken
-  ApplyPendingRequests(rig->state, rig->settings);
+  ApplyRequestsNow(rig->state, rig->settings);
   const double hz[4] = {200, 700, 2500, 12000};
   EXPECT_TRUE(DesignedAs(rig->state.bankLeft, hz, 1, 48000.0));
   EXPECT_TRUE(DesignedAs(rig->state.bankRight, hz, 1, 48000.0));
@@ -55,7 +55,7 @@ TEST(ProcessorRequests, DimRequestsBetweenSamplesActAsDirectRestarts) {
       RequestDimTarget(rig->state, t);
       DirectRestart(direct, t);
     }
-    ApplyPendingRequests(rig->state, rig->settings);
+    ApplyRequestsNow(rig->state, rig->settings);
     const LinearRamp& ramp = rig->state.dimRamp;
     EXPECT_EQ(ramp.target, direct.target);
     EXPECT_EQ(ramp.start, direct.start);

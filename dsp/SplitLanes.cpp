@@ -1,0 +1,153 @@
+#include "dsp/SplitLanes.h"
+
+namespace {
+
+const CrossoverBank& BankOf(const LaneCascade& lane, const CrossoverBank& left,
+                            const CrossoverBank& right) {
+  return lane.bank == 0 ? left : right;
+}
+
+// Sections whose history the lanes keep: every section some order ran since
+// the histories were last loaded.
+int HistorySections(const SplitLanes& lanes) {
+  return 2 * lanes.historyPairs;
+}
+
+} // namespace
+
+bool LanePathSupported(LanePath path) {
+  __builtin_cpu_init();
+  switch (path) {
+  case LanePath::kSse2:
+    return true;
+  case LanePath::kAvx2:
+    return __builtin_cpu_supports("avx2");
+  case LanePath::kAvx512:
+    return __builtin_cpu_supports("avx512f");
+  }
+  return false;
+}
+
+LanePath FastestLanePath() {
+  if (LanePathSupported(LanePath::kAvx512)) return LanePath::kAvx512;
+  if (LanePathSupported(LanePath::kAvx2)) return LanePath::kAvx2;
+  return LanePath::kSse2;
+}
+
+const char* LanePathName(LanePath path) {
+  switch (path) {
+  case LanePath::kSse2:
+    return "SSE2";
+  case LanePath::kAvx2:
+    return "AVX2";
+  case LanePath::kAvx512:
+    return "AVX-512";
+  }
+  return "?";
+}
+
+void LoadLaneCoefficients(SplitLanes& lanes, const CrossoverBank& left, const CrossoverBank& right,
+                          int32_t order) {
+  lanes.pairs = ActiveSectionPairs(order);
+  for (int step = 0; step < SplitLanes::kSteps; ++step) {
+    for (int lane = 0; lane < kStepLanes[step]; ++lane) {
+      const LaneCascade& lc = kStepCascades[step][lane];
+      const BiquadCascade& cascade = BankOf(lc, left, right).cascades[lc.cascade];
+      for (int k = 0; k < 2 * lanes.pairs; ++k) {
+        const BiquadSection& from = cascade.sections[k];
+        SplitLanes::Section& to = lanes.steps[step].sections[k];
+        to.b0[lane] = from.b0;
+        to.b1[lane] = from.b1;
+        to.b2[lane] = from.b2;
+        to.a1[lane] = from.a1;
+        to.a2[lane] = from.a2;
+      }
+    }
+  }
+}
+
+void LoadLaneHistories(SplitLanes& lanes, const CrossoverBank& left, const CrossoverBank& right) {
+  lanes.historyPairs = lanes.pairs;
+  for (int step = 0; step < SplitLanes::kSteps; ++step) {
+    for (int lane = 0; lane < kStepLanes[step]; ++lane) {
+      const LaneCascade& lc = kStepCascades[step][lane];
+      const BiquadCascade& cascade = BankOf(lc, left, right).cascades[lc.cascade];
+      for (int k = 0; k < HistorySections(lanes); ++k) {
+        const BiquadSection& from = cascade.sections[k];
+        SplitLanes::Section& to = lanes.steps[step].sections[k];
+        to.x1[lane] = from.inPrev1;
+        to.x2[lane] = from.inPrev2;
+        to.y1[lane] = from.outPrev1;
+        to.y2[lane] = from.outPrev2;
+      }
+    }
+  }
+}
+
+void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverBank& right,
+                        int32_t order, int frames) {
+  for (int step = 0; step < SplitLanes::kSteps; ++step) {
+    for (int lane = 0; lane < kStepLanes[step]; ++lane) {
+      const LaneCascade& lc = kStepCascades[step][lane];
+      BiquadCascade& cascade = (lc.bank == 0 ? left : right).cascades[lc.cascade];
+      for (int k = 0; k < HistorySections(lanes); ++k) {
+        const SplitLanes::Section& from = lanes.steps[step].sections[k];
+        BiquadSection& to = cascade.sections[k];
+        // A tick leaves its input and output both as the current and as the
+        // first previous value.
+        to.inPrev2 = from.x2[lane];
+        to.inPrev1 = to.inCurrent = from.x1[lane];
+        to.outPrev2 = from.y2[lane];
+        to.outPrev1 = to.outCurrent = from.y1[lane];
+      }
+    }
+  }
+  for (int b = 0; b < 2; ++b) {
+    CrossoverBank& bank = b == 0 ? left : right;
+    bank.filterOrder = order;
+    for (int k = 0; k < CrossoverBank::kBands; ++k) bank.bandOut[k] = lanes.bands[b][frames - 1][k];
+  }
+}
+
+void ClearLaneDesigns(SplitLanes& lanes) {
+  lanes.designCount = 0;
+  lanes.poolUsed = 0;
+}
+
+bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
+  return lanes.designCount + 4 <= SplitLanes::kMaxDesigns &&
+         lanes.poolUsed + 4 * lanes.pairs <= SplitLanes::kPoolPairs;
+}
+
+void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
+                    const double (&hz)[4], int32_t order, double sampleRate) {
+  const uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
+  for (int slot = 0; slot < 4; ++slot) {
+    if (!(slots & (1u << slot))) continue;
+    const BiquadAngle angle = MakeBiquadAngle(record.hz[slot], sampleRate);
+    const int first = lanes.poolUsed;
+    for (int j = 0; j < lanes.pairs; ++j) {
+      double(&values)[SplitLanes::kPairValues] = lanes.pool[first + j];
+      if (j == 0 || record.pairQ[j] != record.pairQ[j - 1])
+        DesignPassFilterValues(angle, record.pairQ[j], values);
+      else // pairs of equal Q share a design
+        for (int v = 0; v < SplitLanes::kPairValues; ++v) values[v] = lanes.pool[first + j - 1][v];
+    }
+    lanes.poolUsed += lanes.pairs;
+    lanes.designs[lanes.designCount++] = {frame, slot, first};
+  }
+}
+
+void RunSplitLanes(SplitLanes& lanes, int frames) {
+  switch (lanes.path) {
+  case LanePath::kAvx512:
+    RunSplitLanesAvx512(lanes, frames);
+    return;
+  case LanePath::kAvx2:
+    RunSplitLanesAvx2(lanes, frames);
+    return;
+  case LanePath::kSse2:
+    RunSplitLanesSse2(lanes, frames);
+    return;
+  }
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "dsp/CrossoverBank.h"
+
+#include <cstdint>
+
+// The five-band split of both banks, run over a chunk of samples at a time
+// with several cascades in the lanes of one vector instruction.
+//
+// The split is a chain of four steps. Within a step the cascades of both
+// banks do not depend on each other, so each step ticks them side by side as
+// lanes (4, 8, 8 and 12 of them); between steps the outputs are copied or
+// summed into the next step's inputs exactly as SplitBands does. Each step
+// runs over the whole chunk before the next one starts, which is possible
+// because no value of the split feeds back into its inputs within a chunk; the
+// per-sample chain of sections then no longer holds the processor up, and
+// every lane computes the same operations in the same order as the scalar
+// tick, so the results are the same bit for bit.
+//
+// The banks stay the state of record. For the length of a block the lanes hold
+// a copy of their active sections (LoadLanes), and write the histories back at
+// its end (StoreLanes). A crossover that moves within a chunk is handed over as
+// new designs from a given sample on (AddLaneDesigns), which the lanes take at
+// that sample; the banks are brought up to the same design afterwards.
+
+// The instruction sets the lanes can run on.
+enum class LanePath : int32_t {
+  kSse2 = 0,  // two lanes per instruction; every x86-64 CPU has it
+  kAvx2 = 1,  // four
+  kAvx512 = 2 // eight
+};
+
+inline constexpr int kLanePathCount = 3;
+
+bool LanePathSupported(LanePath path);
+// The widest path this CPU offers.
+LanePath FastestLanePath();
+const char* LanePathName(LanePath path);
+
+struct SplitLanes {
+  static constexpr int kChunk = 128; // samples per run
+  static constexpr int kSteps = 4;
+  static constexpr int kLanes = 16; // lanes a step can hold
+  static constexpr int kMaxDesigns = 512;
+  static constexpr int kPoolPairs = 512;
+  // Doubles per section pair of a design: low-pass b0 b1 b2 a1 a2, then high-pass.
+  static constexpr int kPairValues = 10;
+
+  // One section of every lane of a step: coefficients and history.
+  struct alignas(64) Section {
+    double b0[kLanes], b1[kLanes], b2[kLanes], a1[kLanes], a2[kLanes];
+    double x1[kLanes], x2[kLanes], y1[kLanes], y2[kLanes];
+  };
+  struct Step {
+    Section sections[BiquadCascade::kSections];
+  };
+
+  // The designs of frequency slot `slot`, in force from sample `frame` of the
+  // chunk on: one pool entry for each section pair, from pool[first].
+  struct Design {
+    int32_t frame;
+    int32_t slot;
+    int32_t first;
+  };
+
+  Step steps[kSteps];
+  int32_t pairs = 1;        // section pairs each cascade runs
+  int32_t historyPairs = 0; // section pairs whose history the lanes hold
+  LanePath path = FastestLanePath();
+
+  // The chunk: the two inputs, the work rows of the steps, the band outputs.
+  alignas(64) double input[2][kChunk];
+  alignas(64) double work[kChunk][kLanes];
+  alignas(64) double bands[2][kChunk][CrossoverBank::kBands];
+
+  Design designs[kMaxDesigns];
+  int32_t designCount = 0;
+  int32_t poolUsed = 0;
+  double pool[kPoolPairs][kPairValues];
+};
+
+// Lanes per step, and the bank (0 left, 1 right) and cascade of each lane.
+inline constexpr int kStepLanes[SplitLanes::kSteps] = {4, 8, 8, 12};
+
+struct LaneCascade {
+  int8_t bank;
+  int8_t cascade;
+};
+
+// Step 1: low-pass and high-pass at f2 of the input. Step 2: the f3 all-pass
+// on the low branch, the f1 all-pass on the high branch. Step 3: the f4
+// all-pass on the low branch, low-pass and high-pass at f3 on the high branch.
+// Step 4: the split at f1, the f4 all-pass on band 2, the split at f4.
+inline constexpr LaneCascade kStepCascades[SplitLanes::kSteps][SplitLanes::kLanes] = {
+    {{0, 3}, {0, 2}, {1, 3}, {1, 2}},
+    {{0, 11}, {0, 10}, {0, 13}, {0, 12}, {1, 11}, {1, 10}, {1, 13}, {1, 12}},
+    {{0, 15}, {0, 14}, {0, 5}, {0, 4}, {1, 15}, {1, 14}, {1, 5}, {1, 4}},
+    {{0, 1},
+     {0, 0},
+     {0, 17},
+     {0, 16},
+     {0, 7},
+     {0, 6},
+     {1, 1},
+     {1, 0},
+     {1, 17},
+     {1, 16},
+     {1, 7},
+     {1, 6}},
+};
+
+// Copies the coefficients of the sections `order` runs from both banks.
+void LoadLaneCoefficients(SplitLanes& lanes, const CrossoverBank& left, const CrossoverBank& right,
+                          int32_t order);
+
+// Copies the histories of the sections the lanes run from both banks.
+void LoadLaneHistories(SplitLanes& lanes, const CrossoverBank& left, const CrossoverBank& right);
+
+// Writes the histories back into both banks, with filterOrder and the band
+// outputs of the last sample, the chunk's sample `frames` - 1. The lanes must
+// have run at least one sample since their histories were loaded.
+void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverBank& right,
+                        int32_t order, int frames);
+
+// Starts a chunk: no designs yet.
+void ClearLaneDesigns(SplitLanes& lanes);
+
+// Whether the designs of all four slots would still fit into the chunk.
+bool LaneDesignsHaveRoom(const SplitLanes& lanes);
+
+// Designs the slots PlanCrossoverDesign names for these settings (the record
+// is what the lanes hold) and hands them to the lanes from `frame` on.
+void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
+                    const double (&hz)[4], int32_t order, double sampleRate);
+
+// Splits `frames` (1 to kChunk) samples of input[0] and input[1] into bands,
+// taking each design at its sample.
+void RunSplitLanes(SplitLanes& lanes, int frames);
+
+// The same on one path; the path must be supported.
+void RunSplitLanesSse2(SplitLanes& lanes, int frames);
+void RunSplitLanesAvx2(SplitLanes& lanes, int frames);
+void RunSplitLanesAvx512(SplitLanes& lanes, int frames);

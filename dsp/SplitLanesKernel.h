@@ -1,0 +1,278 @@
+#pragma once
+
+// The vector code of the lane split, included only by the files that compile
+// it for one instruction set each (SplitLanesSse2.cpp, SplitLanesAvx2.cpp,
+// SplitLanesAvx512.cpp). Every function here is a template on that file's
+// instruction-set tag, a type of its own file, so no file shares an inline
+// function with another built for different instructions: a CPU without AVX
+// never reaches AVX code through a merged copy. Vectors are GCC vector
+// extensions; the files are compiled with -ffp-contract=off, so a
+// multiplication followed by an addition stays two roundings, as in the
+// scalar tick.
+
+#include "dsp/SplitLanes.h"
+
+namespace lanes_kernel {
+
+template <class Isa, int W> struct Vec {
+  typedef double Type __attribute__((vector_size(W * sizeof(double))));
+};
+
+template <class Isa, int W> inline typename Vec<Isa, W>::Type Load(const double* p) {
+  typename Vec<Isa, W>::Type v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class Isa, int W> inline void Store(double* p, const typename Vec<Isa, W>::Type& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+template <class Isa, int W> struct Mask {
+  typedef long long Type __attribute__((vector_size(W * sizeof(long long))));
+};
+
+// The designs a group of W lanes takes during a chunk: those of its slots, in
+// the order of their samples, with the lanes each applies to.
+template <class Isa, int W> struct GroupDesigns {
+  typename Mask<Isa, W>::Type lowPass[4]; // per slot: lanes that are its low-pass
+  typename Mask<Isa, W>::Type highPass[4];
+  const SplitLanes::Design* list[SplitLanes::kMaxDesigns];
+  int count = 0;
+};
+
+template <class Isa, int W> inline typename Vec<Isa, W>::Type Splat(double x) {
+  typename Vec<Isa, W>::Type v;
+  for (int i = 0; i < W; ++i) v[i] = x;
+  return v;
+}
+
+// Runs Depth sections in series, sections first to first + Depth - 1, on W
+// lanes from lane0, over the work rows [0, frames): each row's lane value is
+// the input, and the output replaces it. Each lane computes TickBiquad's
+// expression in its order.
+//
+// The sections run skewed: in turn i, section k takes sample i - k, the
+// output its predecessor produced in the turn before. So the sections of one
+// turn do not wait for each other, and a turn takes about as long as one
+// section rather than Depth of them in a row. The histories stay in
+// registers; the coefficients are read each turn from where the section's
+// current ones are (a read is cheaper than the registers they would take).
+//
+// With designs, the coefficients the group's sections take from a sample on
+// are blended once per sample, in the turn where the first section reaches
+// it, into a ring of Depth entries; each section switches to the entry when it
+// reaches that sample, Depth - 1 turns later at most.
+template <class Isa, int W, int Depth, bool kDesigns>
+void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
+                 const GroupDesigns<Isa, W>& designs) {
+  using V = typename Vec<Isa, W>::Type;
+  constexpr int kPairs = Depth / 2;
+  // The five coefficient vectors of each section pair, b0 b1 b2 a1 a2.
+  struct Coefficients {
+    V pair[kPairs][5];
+  };
+  SplitLanes::Section* sections = lanes.steps[step].sections + first;
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+
+  Coefficients initial;
+  Coefficients ring[Depth];
+  const Coefficients* changes[Depth] = {}; // by sample modulo Depth: its new entry, if any
+  const Coefficients* current = &initial;  // the entry of the latest sample the first section took
+  const V* coefficients[Depth];            // per section, its five vectors
+  V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
+  V carry[Depth]; // the output of section k in the last turn
+#pragma GCC unroll 16
+  for (int k = 0; k < Depth; ++k) {
+    const SplitLanes::Section& s = sections[k];
+    if (k % 2 == 0) {
+      V* c = initial.pair[k / 2];
+      c[0] = Load<Isa, W>(s.b0 + lane0);
+      c[1] = Load<Isa, W>(s.b1 + lane0);
+      c[2] = Load<Isa, W>(s.b2 + lane0);
+      c[3] = Load<Isa, W>(s.a1 + lane0);
+      c[4] = Load<Isa, W>(s.a2 + lane0);
+    }
+    coefficients[k] = initial.pair[k / 2];
+    x1[k] = Load<Isa, W>(s.x1 + lane0);
+    x2[k] = Load<Isa, W>(s.x2 + lane0);
+    y1[k] = Load<Isa, W>(s.y1 + lane0);
+    y2[k] = Load<Isa, W>(s.y2 + lane0);
+    carry[k] = V{};
+  }
+  const V offset = Splat<Isa, W>(kAntiDenormal);
+  int next = 0; // the next design to take
+
+  // Turn i, the sections from the last to the first, so that each reads its
+  // predecessor's output of the turn before. Only sections whose sample lies
+  // in [0, frames) run; in the steady turns that is every one.
+  const int turns = frames + Depth - 1;
+  for (int i = 0; i < turns; ++i) {
+    if constexpr (kDesigns) {
+      if (i < frames) {
+        const Coefficients* change = nullptr;
+        if (next < designs.count && designs.list[next]->frame == i) {
+          Coefficients& entry = ring[i % Depth];
+          entry = *current;
+          for (; next < designs.count && designs.list[next]->frame == i; ++next) {
+            const SplitLanes::Design& d = *designs.list[next];
+            const auto low = designs.lowPass[d.slot];
+            const auto high = designs.highPass[d.slot];
+            for (int j = 0; j < kPairs; ++j) {
+              const double* v = lanes.pool[d.first + first / 2 + j];
+              for (int c = 0; c < 5; ++c)
+                entry.pair[j][c] =
+                    low ? Splat<Isa, W>(v[c]) : (high ? Splat<Isa, W>(v[5 + c]) : entry.pair[j][c]);
+            }
+          }
+          current = change = &entry;
+        }
+        changes[i % Depth] = change;
+      }
+    }
+    const bool steady = i >= Depth - 1 && i < frames;
+#pragma GCC unroll 16
+    for (int k = Depth - 1; k >= 0; --k) {
+      const int n = i - k;
+      if (!steady && (n < 0 || n >= frames)) continue;
+      if constexpr (kDesigns) {
+        if (const Coefficients* change = changes[n % Depth]) coefficients[k] = change->pair[k / 2];
+      }
+      const V* c = coefficients[k];
+      const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : carry[k == 0 ? 0 : k - 1];
+      const V xo = x + offset;
+      const V y = c[0] * xo + c[1] * x1[k] + c[2] * x2[k] - c[3] * y1[k] - c[4] * y2[k] + offset;
+      x2[k] = x1[k];
+      x1[k] = xo;
+      y2[k] = y1[k];
+      y1[k] = y;
+      if (k == Depth - 1)
+        Store<Isa, W>(work[n] + lane0, y);
+      else
+        carry[k] = y;
+    }
+  }
+
+#pragma GCC unroll 16
+  for (int k = 0; k < Depth; ++k) {
+    SplitLanes::Section& s = sections[k];
+    if constexpr (kDesigns) {
+      const V* c = coefficients[k];
+      Store<Isa, W>(s.b0 + lane0, c[0]);
+      Store<Isa, W>(s.b1 + lane0, c[1]);
+      Store<Isa, W>(s.b2 + lane0, c[2]);
+      Store<Isa, W>(s.a1 + lane0, c[3]);
+      Store<Isa, W>(s.a2 + lane0, c[4]);
+    }
+    Store<Isa, W>(s.x1 + lane0, x1[k]);
+    Store<Isa, W>(s.x2 + lane0, x2[k]);
+    Store<Isa, W>(s.y1 + lane0, y1[k]);
+    Store<Isa, W>(s.y2 + lane0, y2[k]);
+  }
+}
+
+// One vector's worth of lanes of a step over the chunk, all its sections four
+// at a time: sections in series can run one group after another over the
+// rows, since each group only needs the previous group's outputs, which the
+// rows then hold.
+template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int lane0, int frames) {
+  using M = typename Mask<Isa, W>::Type;
+  GroupDesigns<Isa, W> designs;
+  uint32_t slots = 0;
+  for (int slot = 0; slot < 4; ++slot) designs.lowPass[slot] = designs.highPass[slot] = M{};
+  for (int i = 0; i < W; ++i) {
+    const int cascade = kStepCascades[step][lane0 + i].cascade;
+    const int slot = kCascadeSlot[cascade];
+    slots |= 1u << slot;
+    (cascade % 2 ? designs.lowPass : designs.highPass)[slot][i] = -1; // odd: the low-pass
+  }
+  for (int d = 0; d < lanes.designCount; ++d)
+    if (slots & (1u << lanes.designs[d].slot)) designs.list[designs.count++] = &lanes.designs[d];
+  const int depth = 2 * lanes.pairs;
+  for (int k = 0; k < depth; k += 4) {
+    const bool four = depth - k >= 4;
+    if (designs.count > 0) {
+      if (four)
+        RunSections<Isa, W, 4, true>(lanes, step, lane0, k, frames, designs);
+      else
+        RunSections<Isa, W, 2, true>(lanes, step, lane0, k, frames, designs);
+    } else {
+      if (four)
+        RunSections<Isa, W, 4, false>(lanes, step, lane0, k, frames, designs);
+      else
+        RunSections<Isa, W, 2, false>(lanes, step, lane0, k, frames, designs);
+    }
+  }
+}
+
+template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
+  const int count = kStepLanes[step];
+  int lane0 = 0;
+  for (; lane0 + Isa::kWidth <= count; lane0 += Isa::kWidth)
+    RunLaneGroup<Isa, Isa::kWidth>(lanes, step, lane0, frames);
+  if constexpr (Isa::kWidth > 4) {
+    for (; lane0 + 4 <= count; lane0 += 4) RunLaneGroup<Isa, 4>(lanes, step, lane0, frames);
+  }
+  if constexpr (Isa::kWidth > 2) {
+    for (; lane0 + 2 <= count; lane0 += 2) RunLaneGroup<Isa, 2>(lanes, step, lane0, frames);
+  }
+}
+
+// The five-band split of SplitBands on both banks, step by step over the
+// chunk. Between steps each row is rewritten from the outputs of one step
+// into the inputs of the next: a cascade's output goes to both cascades of
+// the pair after it, and the two cascades of an all-pass pair are summed.
+template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+  for (int n = 0; n < frames; ++n) {
+    double* w = work[n];
+    w[0] = w[1] = lanes.input[0][n];
+    w[2] = w[3] = lanes.input[1][n];
+  }
+  RunStep<Isa>(lanes, 0, frames);
+  for (int n = 0; n < frames; ++n) {
+    double* w = work[n];
+    const double lowL = w[0], highL = w[1], lowR = w[2], highR = w[3];
+    w[0] = w[1] = lowL;
+    w[2] = w[3] = highL;
+    w[4] = w[5] = lowR;
+    w[6] = w[7] = highR;
+  }
+  RunStep<Isa>(lanes, 1, frames);
+  for (int n = 0; n < frames; ++n) {
+    double* w = work[n];
+    const double lowL = w[0] + w[1], highL = w[2] + w[3];
+    const double lowR = w[4] + w[5], highR = w[6] + w[7];
+    w[0] = w[1] = lowL;
+    w[2] = w[3] = highL;
+    w[4] = w[5] = lowR;
+    w[6] = w[7] = highR;
+  }
+  RunStep<Isa>(lanes, 2, frames);
+  for (int n = 0; n < frames; ++n) {
+    double* w = work[n];
+    const double lowL = w[0] + w[1], midL = w[2], upL = w[3];
+    const double lowR = w[4] + w[5], midR = w[6], upR = w[7];
+    w[0] = w[1] = lowL;
+    w[2] = w[3] = midL;
+    w[4] = w[5] = upL;
+    w[6] = w[7] = lowR;
+    w[8] = w[9] = midR;
+    w[10] = w[11] = upR;
+  }
+  RunStep<Isa>(lanes, 3, frames);
+  for (int n = 0; n < frames; ++n) {
+    const double* w = work[n];
+    for (int bank = 0; bank < 2; ++bank) {
+      const double* o = w + 6 * bank;
+      double* band = lanes.bands[bank][n];
+      band[0] = o[0];
+      band[1] = o[1];
+      band[2] = o[2] + o[3];
+      band[3] = o[4];
+      band[4] = o[5];
+    }
+  }
+}
+
+} // namespace lanes_kernel
