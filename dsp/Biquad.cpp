@@ -289,24 +289,9 @@ BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& g, 
   return c;
 }
 
-namespace {
-
-// The raw terms the low-pass and high-pass of one angle and Q share or differ in.
-struct PassFilterTerms {
-  double a0, a1, a2, lowB0, lowB1, highB0, highB1; // b2 = b0 for both
-};
-
-PassFilterTerms PassFilterRawTerms(const BiquadAngle& g, double q) {
-  const double alpha = g.sn / (2.0 * q);
-  return {1.0 + alpha, -2.0 * g.cs,        1.0 - alpha,  (1.0 - g.cs) / 2.0,
-          1.0 - g.cs,  (1.0 + g.cs) / 2.0, -(1.0 + g.cs)};
-}
-
-} // namespace
-
 void DesignPassFilterPair(const BiquadAngle& g, double q, BiquadCoefficients& lowPass,
                           BiquadCoefficients& highPass) {
-  const PassFilterTerms t = PassFilterRawTerms(g, q);
+  const PassFilterTerms<double> t = PassFilterRawTerms(g.sn, g.cs, q);
   lowPass = {t.a0, t.a1, t.a2, t.lowB0, t.lowB1, t.lowB0,       1.0,
              0.0,  0.0,  0.0,  0.0,     0.0,     kBiquadLowPass};
   highPass = {t.a0, t.a1, t.a2, t.highB0, t.highB1, t.highB0,       1.0,
@@ -319,24 +304,6 @@ void DesignPassFilterPair(const BiquadAngle& g, double q, BiquadCoefficients& lo
   lowPass.b1 = t.lowB1 / t.a0;
   highPass.b0 = highPass.b2 = t.highB0 / t.a0;
   highPass.b1 = t.highB1 / t.a0;
-}
-
-void DesignPassFilterValues(const BiquadAngle& g, double q, double (&values)[10]) {
-  const PassFilterTerms t = PassFilterRawTerms(g, q);
-  if (!(std::fabs(t.a0) > 0.0)) { // unnormalised: a0 = 1 and nothing else
-    for (double& v : values) v = 0.0;
-    return;
-  }
-  const double a1 = t.a1 / t.a0;
-  const double a2 = t.a2 / t.a0;
-  const double lowB0 = t.lowB0 / t.a0;
-  const double highB0 = t.highB0 / t.a0;
-  values[0] = values[2] = lowB0;
-  values[1] = t.lowB1 / t.a0;
-  values[3] = values[8] = a1;
-  values[4] = values[9] = a2;
-  values[5] = values[7] = highB0;
-  values[6] = t.highB1 / t.a0;
 }
 
 void DesignBiquad(BiquadSection& section, int32_t type, double frequencyHz, double gainDb, double q,

@@ -111,9 +111,19 @@ BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& ang
 void DesignPassFilterPair(const BiquadAngle& angle, double q, BiquadCoefficients& lowPass,
                           BiquadCoefficients& highPass);
 
-// The normalised coefficients of DesignPassFilterPair alone, as the ticks use
-// them: low-pass b0 b1 b2 a1 a2, then high-pass b0 b1 b2 a1 a2.
-void DesignPassFilterValues(const BiquadAngle& angle, double q, double (&values)[10]);
+// The raw terms the low-pass and high-pass of one angle and Q share or differ
+// in (b2 equals b0 in both). A template on the number type so that the lane
+// split computes the terms of several designs at once with the same
+// operations; `Instance` keeps the copies compiled for different instruction
+// sets apart.
+template <class T> struct PassFilterTerms { T a0, a1, a2, lowB0, lowB1, highB0, highB1; };
+
+template <class T, class Instance = void>
+inline PassFilterTerms<T> PassFilterRawTerms(T sn, T cs, T q) {
+  const T alpha = sn / (2.0 * q);
+  return {1.0 + alpha, -2.0 * cs,        1.0 - alpha, (1.0 - cs) / 2.0,
+          1.0 - cs,    (1.0 + cs) / 2.0, -(1.0 + cs)};
+}
 
 // Writes a design into a section, leaving its history alone.
 inline void StoreBiquadCoefficients(BiquadSection& s, const BiquadCoefficients& c) {

@@ -121,16 +121,16 @@ uint32_t PlanCrossoverDesign(CrossoverDesignRecord& record, const double (&hz)[4
   if (everything) {
     for (int j = 0; j < BiquadCascade::kSections / 2; ++j)
       record.pairQ[j] = ButterworthPairQ(j, order);
+    record.valid = true;
+    record.order = order;
+    record.sampleRate = sampleRate;
   }
-  uint32_t slots = 0;
+  uint32_t slots = everything ? 0xFu : 0u;
   for (int slot = 0; slot < 4; ++slot) {
     const double f = CrossoverDesignHz(hz[slot], sampleRate);
-    if (everything || !(record.hz[slot] == f)) slots |= 1u << slot;
+    if (!(record.hz[slot] == f)) slots |= 1u << slot;
     record.hz[slot] = f;
   }
-  record.valid = true;
-  record.order = order;
-  record.sampleRate = sampleRate;
   return slots;
 }
 

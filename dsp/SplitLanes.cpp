@@ -49,6 +49,9 @@ const char* LanePathName(LanePath path) {
 void LoadLaneCoefficients(SplitLanes& lanes, const CrossoverBank& left, const CrossoverBank& right,
                           int32_t order) {
   lanes.pairs = ActiveSectionPairs(order);
+  // A whole number of the widest vectors, for the pass that works designs out.
+  const int fit = SplitLanes::kPoolSize / (SplitLanes::kPairValues * lanes.pairs) / 8 * 8;
+  lanes.designCapacity = fit < SplitLanes::kMaxDesigns ? fit : SplitLanes::kMaxDesigns;
   for (int step = 0; step < SplitLanes::kSteps; ++step) {
     for (int lane = 0; lane < kStepLanes[step]; ++lane) {
       const LaneCascade& lc = kStepCascades[step][lane];
@@ -111,30 +114,23 @@ void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverB
 
 void ClearLaneDesigns(SplitLanes& lanes) {
   lanes.designCount = 0;
-  lanes.poolUsed = 0;
 }
 
 bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
-  return lanes.designCount + 4 <= SplitLanes::kMaxDesigns &&
-         lanes.poolUsed + 4 * lanes.pairs <= SplitLanes::kPoolPairs;
+  return lanes.designCount + 4 <= lanes.designCapacity;
 }
 
 void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
                     const double (&hz)[4], int32_t order, double sampleRate) {
   const uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
+  if (slots == 0) return;
+  for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
   for (int slot = 0; slot < 4; ++slot) {
     if (!(slots & (1u << slot))) continue;
     const BiquadAngle angle = MakeBiquadAngle(record.hz[slot], sampleRate);
-    const int first = lanes.poolUsed;
-    for (int j = 0; j < lanes.pairs; ++j) {
-      double(&values)[SplitLanes::kPairValues] = lanes.pool[first + j];
-      if (j == 0 || record.pairQ[j] != record.pairQ[j - 1])
-        DesignPassFilterValues(angle, record.pairQ[j], values);
-      else // pairs of equal Q share a design
-        for (int v = 0; v < SplitLanes::kPairValues; ++v) values[v] = lanes.pool[first + j - 1][v];
-    }
-    lanes.poolUsed += lanes.pairs;
-    lanes.designs[lanes.designCount++] = {frame, slot, first};
+    lanes.designSin[lanes.designCount] = angle.sn;
+    lanes.designCos[lanes.designCount] = angle.cs;
+    lanes.designs[lanes.designCount++] = {frame, slot};
   }
 }
 

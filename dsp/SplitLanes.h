@@ -42,8 +42,8 @@ struct SplitLanes {
   static constexpr int kSteps = 4;
   static constexpr int kLanes = 16; // lanes a step can hold
   static constexpr int kMaxDesigns = 512;
-  static constexpr int kPoolPairs = 512;
-  // Doubles per section pair of a design: low-pass b0 b1 b2 a1 a2, then high-pass.
+  static constexpr int kPoolSize = 8192;
+  // Coefficients per section pair of a design: low-pass b0 b1 b2 a1 a2, then high-pass.
   static constexpr int kPairValues = 10;
 
   // One section of every lane of a step: coefficients and history.
@@ -55,12 +55,10 @@ struct SplitLanes {
     Section sections[BiquadCascade::kSections];
   };
 
-  // The designs of frequency slot `slot`, in force from sample `frame` of the
-  // chunk on: one pool entry for each section pair, from pool[first].
+  // New designs of frequency slot `slot`, in force from sample `frame` of the chunk on.
   struct Design {
     int32_t frame;
     int32_t slot;
-    int32_t first;
   };
 
   Step steps[kSteps];
@@ -75,8 +73,15 @@ struct SplitLanes {
 
   Design designs[kMaxDesigns];
   int32_t designCount = 0;
-  int32_t poolUsed = 0;
-  double pool[kPoolPairs][kPairValues];
+  int32_t designCapacity = 0; // designs a chunk can take at the current number of pairs
+  // The sine and cosine of each design's angle, and the Q of each section
+  // pair: the lane path works the coefficients out from them for all the
+  // chunk's designs at once, into the pool: value v of pair j of design d at
+  // pool[(v * pairs + j) * designCapacity + d].
+  alignas(64) double designSin[kMaxDesigns] = {};
+  alignas(64) double designCos[kMaxDesigns] = {};
+  double pairQ[BiquadCascade::kSections / 2] = {};
+  alignas(64) double pool[kPoolSize];
 };
 
 // Lanes per step, and the bank (0 left, 1 right) and cascade of each lane.
@@ -128,13 +133,14 @@ void ClearLaneDesigns(SplitLanes& lanes);
 // Whether the designs of all four slots would still fit into the chunk.
 bool LaneDesignsHaveRoom(const SplitLanes& lanes);
 
-// Designs the slots PlanCrossoverDesign names for these settings (the record
-// is what the lanes hold) and hands them to the lanes from `frame` on.
+// Hands the lanes designs of the slots PlanCrossoverDesign names for these
+// settings (the record is what the lanes hold), in force from `frame` on.
 void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
                     const double (&hz)[4], int32_t order, double sampleRate);
 
 // Splits `frames` (1 to kChunk) samples of input[0] and input[1] into bands,
-// taking each design at its sample.
+// taking each design at its sample. The designs' coefficients are worked out
+// first, bit for bit as DesignPassFilterPair gives them.
 void RunSplitLanes(SplitLanes& lanes, int frames);
 
 // The same on one path; the path must be supported.

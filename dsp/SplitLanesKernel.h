@@ -37,14 +37,18 @@ template <class Isa, int W> struct Mask {
 template <class Isa, int W> struct GroupDesigns {
   typename Mask<Isa, W>::Type lowPass[4]; // per slot: lanes that are its low-pass
   typename Mask<Isa, W>::Type highPass[4];
+  bool everyLane[4]; // per slot: every lane is one of its cascades
   const SplitLanes::Design* list[SplitLanes::kMaxDesigns];
   int count = 0;
 };
 
 template <class Isa, int W> inline typename Vec<Isa, W>::Type Splat(double x) {
-  typename Vec<Isa, W>::Type v;
-  for (int i = 0; i < W; ++i) v[i] = x;
-  return v;
+  if constexpr (W == 2)
+    return typename Vec<Isa, W>::Type{x, x};
+  else if constexpr (W == 4)
+    return typename Vec<Isa, W>::Type{x, x, x, x};
+  else
+    return typename Vec<Isa, W>::Type{x, x, x, x, x, x, x, x};
 }
 
 // Runs Depth sections in series, sections first to first + Depth - 1, on W
@@ -60,40 +64,40 @@ template <class Isa, int W> inline typename Vec<Isa, W>::Type Splat(double x) {
 // current ones are (a read is cheaper than the registers they would take).
 //
 // With designs, the coefficients the group's sections take from a sample on
-// are blended once per sample, in the turn where the first section reaches
-// it, into a ring of Depth entries; each section switches to the entry when it
-// reaches that sample, Depth - 1 turns later at most.
+// are blended once, in the turn where the first section reaches that sample,
+// into the next of a ring of Depth sets; each section switches to the set when
+// it reaches the sample. A set stays in use until a newer one takes over; a
+// section lags at most Depth - 1 samples behind the first, so it never needs a
+// set older than the Depth newest, which the ring holds.
 template <class Isa, int W, int Depth, bool kDesigns>
 void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
                  const GroupDesigns<Isa, W>& designs) {
   using V = typename Vec<Isa, W>::Type;
-  constexpr int kPairs = Depth / 2;
-  // The five coefficient vectors of each section pair, b0 b1 b2 a1 a2.
+  // The coefficient vectors of every section, b0 b1 b2 a1 a2.
   struct Coefficients {
-    V pair[kPairs][5];
+    V section[Depth][5];
   };
   SplitLanes::Section* sections = lanes.steps[step].sections + first;
   double(*work)[SplitLanes::kLanes] = lanes.work;
 
   Coefficients initial;
   Coefficients ring[Depth];
-  const Coefficients* changes[Depth] = {}; // by sample modulo Depth: its new entry, if any
-  const Coefficients* current = &initial;  // the entry of the latest sample the first section took
-  const V* coefficients[Depth];            // per section, its five vectors
+  int sets = 0;                            // sets blended so far
+  const Coefficients* changes[Depth] = {}; // by sample modulo Depth: its new set, if any
+  const Coefficients* latest = &initial;   // the newest set
+  const V* coefficients[Depth];            // per section, the vectors in force
   V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
   V carry[Depth]; // the output of section k in the last turn
 #pragma GCC unroll 16
   for (int k = 0; k < Depth; ++k) {
     const SplitLanes::Section& s = sections[k];
-    if (k % 2 == 0) {
-      V* c = initial.pair[k / 2];
-      c[0] = Load<Isa, W>(s.b0 + lane0);
-      c[1] = Load<Isa, W>(s.b1 + lane0);
-      c[2] = Load<Isa, W>(s.b2 + lane0);
-      c[3] = Load<Isa, W>(s.a1 + lane0);
-      c[4] = Load<Isa, W>(s.a2 + lane0);
-    }
-    coefficients[k] = initial.pair[k / 2];
+    V* c = initial.section[k];
+    c[0] = Load<Isa, W>(s.b0 + lane0);
+    c[1] = Load<Isa, W>(s.b1 + lane0);
+    c[2] = Load<Isa, W>(s.b2 + lane0);
+    c[3] = Load<Isa, W>(s.a1 + lane0);
+    c[4] = Load<Isa, W>(s.a2 + lane0);
+    coefficients[k] = c;
     x1[k] = Load<Isa, W>(s.x1 + lane0);
     x2[k] = Load<Isa, W>(s.x2 + lane0);
     y1[k] = Load<Isa, W>(s.y1 + lane0);
@@ -112,20 +116,33 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
       if (i < frames) {
         const Coefficients* change = nullptr;
         if (next < designs.count && designs.list[next]->frame == i) {
-          Coefficients& entry = ring[i % Depth];
-          entry = *current;
+          Coefficients& set = ring[sets++ % Depth];
+          const Coefficients* from = latest;
           for (; next < designs.count && designs.list[next]->frame == i; ++next) {
             const SplitLanes::Design& d = *designs.list[next];
             const auto low = designs.lowPass[d.slot];
             const auto high = designs.highPass[d.slot];
-            for (int j = 0; j < kPairs; ++j) {
-              const double* v = lanes.pool[d.first + first / 2 + j];
-              for (int c = 0; c < 5; ++c)
-                entry.pair[j][c] =
-                    low ? Splat<Isa, W>(v[c]) : (high ? Splat<Isa, W>(v[5 + c]) : entry.pair[j][c]);
+            const double* values = lanes.pool + (designs.list[next] - lanes.designs);
+            const int stride = lanes.pairs * lanes.designCapacity; // from one value to the next
+#pragma GCC unroll 16
+            for (int k = 0; k < Depth; k += 2) {
+              const double* v = values + (first + k) / 2 * lanes.designCapacity;
+#pragma GCC unroll 5
+              for (int c = 0; c < 5; ++c) {
+                const V lowValue = Splat<Isa, W>(v[c * stride]);
+                const V highValue = Splat<Isa, W>(v[(5 + c) * stride]);
+                if (designs.everyLane[d.slot]) { // both sections of the pair alike
+                  set.section[k][c] = set.section[k + 1][c] = low ? lowValue : highValue;
+                } else {
+                  set.section[k][c] = low ? lowValue : (high ? highValue : from->section[k][c]);
+                  set.section[k + 1][c] =
+                      low ? lowValue : (high ? highValue : from->section[k + 1][c]);
+                }
+              }
             }
+            from = &set;
           }
-          current = change = &entry;
+          latest = change = &set;
         }
         changes[i % Depth] = change;
       }
@@ -136,7 +153,7 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
       const int n = i - k;
       if (!steady && (n < 0 || n >= frames)) continue;
       if constexpr (kDesigns) {
-        if (const Coefficients* change = changes[n % Depth]) coefficients[k] = change->pair[k / 2];
+        if (const Coefficients* change = changes[n % Depth]) coefficients[k] = change->section[k];
       }
       const V* c = coefficients[k];
       const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : carry[k == 0 ? 0 : k - 1];
@@ -186,6 +203,7 @@ template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int l
     slots |= 1u << slot;
     (cascade % 2 ? designs.lowPass : designs.highPass)[slot][i] = -1; // odd: the low-pass
   }
+  for (int slot = 0; slot < 4; ++slot) designs.everyLane[slot] = slots == 1u << slot;
   for (int d = 0; d < lanes.designCount; ++d)
     if (slots & (1u << lanes.designs[d].slot)) designs.list[designs.count++] = &lanes.designs[d];
   const int depth = 2 * lanes.pairs;
@@ -218,11 +236,41 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   }
 }
 
+// The coefficients of every design of the chunk, W designs at a time: the
+// operations of DesignPassFilterPair in its order, lane by lane, into the
+// pool (a pair of sections whose raw a0 is not above 0 in magnitude stays
+// unnormalised there: all five coefficients 0).
+template <class Isa, int W> void DesignChunk(SplitLanes& lanes) {
+  using V = typename Vec<Isa, W>::Type;
+  for (int d0 = 0; d0 < lanes.designCount; d0 += W) {
+    const V sn = Load<Isa, W>(lanes.designSin + d0);
+    const V cs = Load<Isa, W>(lanes.designCos + d0);
+    for (int j = 0; j < lanes.pairs; ++j) {
+      const PassFilterTerms<V> t =
+          PassFilterRawTerms<V, Isa>(sn, cs, Splat<Isa, W>(lanes.pairQ[j]));
+      const V a0 = t.a0;
+      const auto normalised = (a0 > 0.0) | (a0 < 0.0);
+      const V zero = V{};
+      const V lowB0 = normalised ? t.lowB0 / a0 : zero;
+      const V lowB1 = normalised ? t.lowB1 / a0 : zero;
+      const V highB0 = normalised ? t.highB0 / a0 : zero;
+      const V highB1 = normalised ? t.highB1 / a0 : zero;
+      const V a1 = normalised ? t.a1 / a0 : zero;
+      const V a2 = normalised ? t.a2 / a0 : zero;
+      const V values[SplitLanes::kPairValues] = {lowB0,  lowB1,  lowB0,  a1, a2,
+                                                 highB0, highB1, highB0, a1, a2};
+      for (int v = 0; v < SplitLanes::kPairValues; ++v)
+        Store<Isa, W>(lanes.pool + (v * lanes.pairs + j) * lanes.designCapacity + d0, values[v]);
+    }
+  }
+}
+
 // The five-band split of SplitBands on both banks, step by step over the
 // chunk. Between steps each row is rewritten from the outputs of one step
 // into the inputs of the next: a cascade's output goes to both cascades of
 // the pair after it, and the two cascades of an all-pass pair are summed.
 template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
+  DesignChunk<Isa, Isa::kWidth>(lanes);
   double(*work)[SplitLanes::kLanes] = lanes.work;
   for (int n = 0; n < frames; ++n) {
     double* w = work[n];

@@ -1,0 +1,264 @@
+#include "dsp/SplitLanes.h"
+
+#include "bench/baseline/BaselineMonitor.h"
+#include "dsp/BankCompare.h"
+#include "dsp/CrossoverMonitor.h"
+#include "dsp/ProcessorRequests.h"
+#include "dsp/ProcessorSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Every lane path against the plain design path: the same outputs and the
+// same bank state, bit for bit. Each path is its own test, skipped with a
+// message on a CPU without its instructions.
+namespace {
+
+class LanePaths : public ::testing::TestWithParam<LanePath> {
+protected:
+  void SetUp() override {
+    if (!LanePathSupported(GetParam()))
+      GTEST_SKIP() << LanePathName(GetParam()) << " is not available on this CPU";
+  }
+};
+
+std::string PathName(const ::testing::TestParamInfo<LanePath>& info) {
+  const std::string name = LanePathName(info.param);
+  return name == "AVX-512" ? "AVX512" : name;
+}
+
+// The lane split of two banks against SplitBands on each, sample by sample,
+// with designs taken at their samples as DesignCrossoverBank would make them
+// there: chunks from 1 sample (shorter than the skew of the sections) to a
+// full one, orders from the product's two to the deepest cascade.
+TEST_P(LanePaths, SplitIsThePlainSplitWithDesignsAtTheirSamples) {
+  constexpr double kFs = 48000.0;
+  for (int order : {0, 1, 2, 3, 7}) {
+    SCOPED_TRACE("order " + std::to_string(order));
+    double hz[4] = {200.0, 700.0, 2500.0, 8000.0};
+    auto plainL = std::make_unique<CrossoverBank>();
+    auto plainR = std::make_unique<CrossoverBank>();
+    DesignCrossoverBank(*plainL, hz[0], hz[1], hz[2], hz[3], order, kFs);
+    *plainR = *plainL;
+    auto lanes = std::make_unique<SplitLanes>();
+    lanes->path = GetParam();
+    CrossoverDesignRecord record;
+    PlanCrossoverDesign(record, hz, order, kFs);
+    LoadLaneCoefficients(*lanes, *plainL, *plainR, order);
+    LoadLaneHistories(*lanes, *plainL, *plainR);
+
+    std::mt19937 rng(order + 1);
+    std::uniform_real_distribution<double> sample(-1.0, 1.0);
+    const int chunks[] = {1, 2, 3, 5, SplitLanes::kChunk, 77, 1, 128, 4, 100};
+    for (int chunk : chunks) {
+      ClearLaneDesigns(*lanes);
+      std::vector<double> xl(chunk), xr(chunk);
+      // Designs: none, one slot, or several slots at the same sample.
+      std::vector<std::vector<double>> designed(chunk);
+      for (int n = 0; n < chunk; ++n) {
+        xl[n] = lanes->input[0][n] = sample(rng);
+        xr[n] = lanes->input[1][n] = n % 9 == 0 ? 1.0 : 0.0;
+        const int what = std::uniform_int_distribution<int>(0, 5)(rng);
+        if (what < 3 || !LaneDesignsHaveRoom(*lanes)) continue;
+        for (int slot = 0; slot < 4; ++slot)
+          if (what == 5 || slot == (n + chunk) % 4) hz[slot] *= 1.0 + 0.01 * sample(rng);
+        AddLaneDesigns(*lanes, record, n, hz, order, kFs);
+        designed[n].assign(hz, hz + 4);
+      }
+      RunSplitLanes(*lanes, chunk);
+      for (int n = 0; n < chunk; ++n) {
+        if (!designed[n].empty()) {
+          const double* f = designed[n].data();
+          DesignCrossoverBank(*plainL, f[0], f[1], f[2], f[3], order, kFs);
+          DesignCrossoverBank(*plainR, f[0], f[1], f[2], f[3], order, kFs);
+        }
+        SplitBands(*plainL, xl[n], order);
+        SplitBands(*plainR, xr[n], order);
+        for (int k = 0; k < CrossoverBank::kBands; ++k) {
+          ASSERT_TRUE(SameBits(lanes->bands[0][n][k], plainL->bandOut[k]))
+              << "chunk " << chunk << " sample " << n << " band " << k;
+          ASSERT_TRUE(SameBits(lanes->bands[1][n][k], plainR->bandOut[k]))
+              << "chunk " << chunk << " sample " << n << " band " << k;
+        }
+      }
+    }
+    auto left = std::make_unique<CrossoverBank>(*plainL);
+    auto right = std::make_unique<CrossoverBank>(*plainR);
+    ResetCrossoverBank(*left); // every history the lanes ran must come back
+    ResetCrossoverBank(*right);
+    StoreLaneHistories(*lanes, *left, *right, order, chunks[std::size(chunks) - 1]);
+    const int ran = 2 * ActiveSectionPairs(order);
+    for (int c = 0; c < CrossoverBank::kCascades; ++c) {
+      if (c == 8 || c == 9) continue; // the three-band all-pass, not part of the split
+      for (int s = 0; s < ran; ++s) {
+        ASSERT_TRUE(SameHistory(left->cascades[c].sections[s], plainL->cascades[c].sections[s]))
+            << "cascade " << c << " section " << s;
+        ASSERT_TRUE(SameHistory(right->cascades[c].sections[s], plainR->cascades[c].sections[s]))
+            << "cascade " << c << " section " << s;
+      }
+    }
+    for (int k = 0; k < CrossoverBank::kBands; ++k) EXPECT_EQ(left->bandOut[k], plainL->bandOut[k]);
+    EXPECT_EQ(left->filterOrder, order);
+  }
+}
+
+// The processor on a lane path against the processor it replaced, on the same
+// settings, block by block: random modes, slopes, layouts, bypass, side chain,
+// dim, volume and crossover moves (gliding, or at once on request as under Pro
+// Tools), slope changes with and without a redesign, rate changes and block
+// sizes across the chunk length. Outputs and both banks must agree bit for bit.
+TEST_P(LanePaths, ProcessorIsTheBaselineBitForBit) {
+  MonitorSettings settings;
+  auto lanes = std::make_unique<MonitorProcessorState>();
+  lanes->lanes.path = GetParam();
+  lanes->lastSampleRate = 44100.0;
+  InitProcessorOnConstruction(*lanes, settings);
+  auto base = std::make_unique<MonitorProcessorState>(*lanes);
+
+  std::mt19937 rng(99);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto real = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  std::vector<double> in[4], outLanes[10], outBase[10];
+  double rate = 48000.0;
+  for (int block = 0; block < 300; ++block) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    if (block == 0 || pick(0, 30) == 0) { // the host's rate or block size
+      rate = block == 0 ? 48000.0 : std::vector<double>{22050.0, 44100.0, 96000.0}[pick(0, 2)];
+      for (MonitorProcessorState* s : {lanes.get(), base.get()})
+        if (TakeChangedRateAndBlockSize(*s, rate, 512)) ReinitProcessor(*s, settings);
+    }
+    settings.processingMode = pick(0, 5);
+    settings.monitorMode = pick(0, 4);
+    settings.monitorPlacement = pick(0, 3);
+    settings.bypass = pick(0, 4) == 0;
+    settings.swapLeftRight = pick(0, 1);
+    settings.sideChainEnabled = pick(0, 1);
+    settings.sideChainMonitor = pick(0, 3) == 0;
+    settings.outputVolumeDb = real(-30.0, 6.0);
+    for (int k = 0; k < 5; ++k) {
+      settings.bandGain[k] = pick(0, 3) > 0;
+      settings.channelRoute[k] = pick(0, 4);
+    }
+    const int hostId = pick(0, 5) == 0 ? kHostIdProTools : 0;
+    if (pick(0, 5) == 0) {
+      settings.filterSlope = pick(0, 1);
+      if (pick(0, 1)) { // a slope change as the handler makes it; otherwise read unasked
+        RequestBankRedesign(*lanes);
+        RequestBankRedesign(*base);
+      }
+    }
+    if (pick(0, 2) == 0) {
+      double f = real(20.0, 2000.0);
+      for (int k = 0; k < 4; ++k) {
+        settings.crossoverHz[k] = f;
+        f = real(f + 1.0, f * 4.0 + 10.0);
+      }
+      if (hostId == kHostIdProTools) {
+        RequestBankRedesign(*lanes);
+        RequestBankRedesign(*base);
+      }
+    }
+    if (pick(0, 4) == 0) {
+      const double dim = real(0.0, 1.0);
+      RequestDimTarget(*lanes, dim);
+      RequestDimTarget(*base, dim);
+    }
+    const int frames = pick(0, 3) == 0 ? pick(1, 8) : pick(1, 700);
+    const int nIn = pick(1, 4);
+    const int nOut = pick(1, 10);
+    double* inPtrs[4];
+    double* lanePtrs[10];
+    double* basePtrs[10];
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    for (int c = 0; c < 4; ++c) {
+      in[c].resize(frames);
+      for (double& x : in[c]) x = noise(rng);
+      inPtrs[c] = in[c].data();
+    }
+    for (int c = 0; c < 10; ++c) {
+      outLanes[c].assign(frames, 0.0);
+      outBase[c].assign(frames, 0.0);
+      lanePtrs[c] = outLanes[c].data();
+      basePtrs[c] = outBase[c].data();
+    }
+    ProcessCrossoverMonitor(*lanes, settings, hostId, inPtrs, lanePtrs, frames, nIn, nOut);
+    baseline::ProcessCrossoverMonitor(*base, settings, hostId, inPtrs, basePtrs, frames, nIn, nOut);
+    for (int c = 0; c < 10; ++c)
+      for (int n = 0; n < frames; ++n)
+        ASSERT_TRUE(SameBits(outLanes[c][n], outBase[c][n]))
+            << "output " << c << " sample " << n << ": " << outLanes[c][n] << " against "
+            << outBase[c][n];
+    ASSERT_TRUE(SameBankCoefficients(lanes->bankLeft, base->bankLeft));
+    ASSERT_TRUE(SameBankCoefficients(lanes->bankRight, base->bankRight));
+    ASSERT_TRUE(SameBankHistories(lanes->bankLeft, base->bankLeft));
+    ASSERT_TRUE(SameBankHistories(lanes->bankRight, base->bankRight));
+    for (int k = 0; k < CrossoverBank::kBands; ++k)
+      ASSERT_TRUE(SameBits(lanes->bankLeft.bandOut[k], base->bankLeft.bandOut[k]));
+    ASSERT_EQ(lanes->bankLeft.filterOrder, base->bankLeft.filterOrder);
+    ASSERT_TRUE(SameBits(lanes->dimRamp.current, base->dimRamp.current));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, LanePaths,
+                         ::testing::Values(LanePath::kSse2, LanePath::kAvx2, LanePath::kAvx512),
+                         PathName);
+
+// A new processor takes the widest path the CPU offers; SSE2 is always there.
+TEST(LanePath, ProcessorStartsOnTheWidestPathTheCpuOffers) {
+  EXPECT_TRUE(LanePathSupported(LanePath::kSse2));
+  const LanePath widest = LanePathSupported(LanePath::kAvx512) ? LanePath::kAvx512
+                          : LanePathSupported(LanePath::kAvx2) ? LanePath::kAvx2
+                                                               : LanePath::kSse2;
+  auto state = std::make_unique<MonitorProcessorState>();
+  EXPECT_EQ(state->lanes.path, widest) << LanePathName(state->lanes.path);
+}
+
+// The files built for AVX2 and AVX-512 may share no function with the rest:
+// the linker keeps one copy of a function that several files define (an
+// inline function not inlined, a template instance), and if it kept the one
+// built with wider instructions, a CPU without them would run it. So each of
+// those files defines only its entry point as a global function; everything
+// else is local to it (constant tables are data, which any CPU reads).
+TEST(LanePath, WideInstructionFilesShareNoFunction) {
+  const std::string command = std::string("nm -A --defined-only ") + VANTO_PRODUCT_ARCHIVE;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[1024];
+  int entries = 0;
+  int members = 0;
+  while (std::fgets(line, sizeof line, pipe)) {
+    const std::string text = line;
+    for (const char* isa : {"Avx2", "Avx512"}) {
+      if (text.find(std::string("SplitLanes") + isa + ".cpp.o:") == std::string::npos) continue;
+      ++members;
+      // "archive:member: value type name"
+      std::istringstream fields(text.substr(text.find(".o:") + 3));
+      std::string value, type, name;
+      fields >> value >> type >> name;
+      if (type == "T" && name.find(std::string("RunSplitLanes") + isa) != std::string::npos) {
+        ++entries;
+        continue;
+      }
+      const bool local = type.size() == 1 && std::islower(static_cast<unsigned char>(type[0])) &&
+                         type != "u" && type != "v" && type != "w";
+      const bool tableData = type == "u" && name.rfind("kStep", 0) == 0;
+      const bool slotData = type == "u" && name == "kCascadeSlot";
+      EXPECT_TRUE(local || tableData || slotData) << isa << ": " << type << " " << name;
+    }
+  }
+  pclose(pipe);
+  EXPECT_GT(members, 2);
+  EXPECT_EQ(entries, 2);
+}
+
+} // namespace
