@@ -126,9 +126,10 @@ uint32_t PlanCrossoverDesign(CrossoverDesignRecord& record, const double (&hz)[4
     record.sampleRate = sampleRate;
   }
   uint32_t slots = everything ? 0xFu : 0u;
+#pragma GCC unroll 4
   for (int slot = 0; slot < 4; ++slot) {
     const double f = CrossoverDesignHz(hz[slot], sampleRate);
-    if (!(record.hz[slot] == f)) slots |= 1u << slot;
+    slots |= static_cast<uint32_t>(!(record.hz[slot] == f)) << slot;
     record.hz[slot] = f;
   }
   return slots;

@@ -306,23 +306,27 @@ void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings
   LoadLanes(state, order);
   int lastCount = 0;
   for (int done = 0; done < frames; done += lastCount) {
-    // A pending redesign and a new slope are taken before the chunk's first sample.
+    // A pending redesign and a new slope are taken before the chunk's first
+    // sample. A redesign supersedes whatever the lanes were given.
     const bool redesigned = ApplyPendingBankRedesign(state, settings);
+    if (redesigned) state.laneDesign = state.bankDesign;
     const int32_t slope = settings.filterSlope;
     if (slope != order) {
+      // The banks take back what the lanes hold; the lanes take the banks'
+      // sections for the new slope.
       if (lastCount > 0)
         StoreLaneHistories(state.lanes, state.bankLeft, state.bankRight, order, lastCount);
+      UpdateBanksToLaneDesign(state);
       order = slope;
       LoadLanes(state, order);
     } else if (redesigned) {
       LoadLaneCoefficients(state.lanes, state.bankLeft, state.bankRight, order);
-      state.laneDesign = state.bankDesign;
     }
     const int count = frames - done < kChunk ? frames - done : kChunk;
     lastCount = PrepareChunk(state, settings, hostId, io, done, count, order, prepared);
     RunSplitLanes(state.lanes, lastCount);
     MixChunk(state, settings, io, prepared, done, lastCount, volume);
-    UpdateBanksToLaneDesign(state);
   }
   StoreLaneHistories(state.lanes, state.bankLeft, state.bankRight, order, lastCount);
+  UpdateBanksToLaneDesign(state);
 }

@@ -114,6 +114,7 @@ void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverB
 
 void ClearLaneDesigns(SplitLanes& lanes) {
   lanes.designCount = 0;
+  lanes.designSlots = 0;
 }
 
 bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
@@ -122,15 +123,17 @@ bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
 
 void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
                     const double (&hz)[4], int32_t order, double sampleRate) {
-  const uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
+  uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
   if (slots == 0) return;
+  lanes.designSlots |= slots;
   for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
-  for (int slot = 0; slot < 4; ++slot) {
-    if (!(slots & (1u << slot))) continue;
+  for (; slots != 0; slots &= slots - 1) {
+    const int slot = __builtin_ctz(slots);
     const BiquadAngle angle = MakeBiquadAngle(record.hz[slot], sampleRate);
-    lanes.designSin[lanes.designCount] = angle.sn;
-    lanes.designCos[lanes.designCount] = angle.cs;
-    lanes.designs[lanes.designCount++] = {frame, slot};
+    const int d = lanes.designCount++;
+    lanes.designSin[d] = angle.sn;
+    lanes.designCos[d] = angle.cs;
+    lanes.designs[d] = {frame, slot};
   }
 }
 

@@ -73,6 +73,7 @@ struct SplitLanes {
 
   Design designs[kMaxDesigns];
   int32_t designCount = 0;
+  uint32_t designSlots = 0;   // the slots with designs in the chunk (bit k for f(k+1))
   int32_t designCapacity = 0; // designs a chunk can take at the current number of pairs
   // The sine and cosine of each design's angle, and the Q of each section
   // pair: the lane path works the coefficients out from them for all the

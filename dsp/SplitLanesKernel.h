@@ -64,11 +64,12 @@ template <class Isa, int W> inline typename Vec<Isa, W>::Type Splat(double x) {
 // current ones are (a read is cheaper than the registers they would take).
 //
 // With designs, the coefficients the group's sections take from a sample on
-// are blended once, in the turn where the first section reaches that sample,
-// into the next of a ring of Depth sets; each section switches to the set when
-// it reaches the sample. A set stays in use until a newer one takes over; a
-// section lags at most Depth - 1 samples behind the first, so it never needs a
-// set older than the Depth newest, which the ring holds.
+// are blended once, the turn before the first section reaches that sample,
+// into the next of a ring of Depth + 1 sets; each section switches to the set
+// when it reaches the sample. A set stays in use until a newer one takes
+// over; the last section lags Depth - 1 samples behind the first, which is
+// one behind the newest set, so no section needs a set older than the Depth +
+// 1 newest, which the ring holds.
 template <class Isa, int W, int Depth, bool kDesigns>
 void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
                  const GroupDesigns<Isa, W>& designs) {
@@ -80,10 +81,13 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
   SplitLanes::Section* sections = lanes.steps[step].sections + first;
   double(*work)[SplitLanes::kLanes] = lanes.work;
 
+  // The sets in use reach from the sample of the last section to one ahead
+  // of the first: Depth + 1 samples.
+  constexpr int kRing = Depth + 1;
   Coefficients initial;
-  Coefficients ring[Depth];
+  Coefficients ring[kRing];
   int sets = 0;                            // sets blended so far
-  const Coefficients* changes[Depth] = {}; // by sample modulo Depth: its new set, if any
+  const Coefficients* changes[kRing] = {}; // by sample modulo kRing: its new set, if any
   const Coefficients* latest = &initial;   // the newest set
   const V* coefficients[Depth];            // per section, the vectors in force
   V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
@@ -107,53 +111,56 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
   const V offset = Splat<Isa, W>(kAntiDenormal);
   int next = 0; // the next design to take
 
+  // Blends the set of sample f from the designs taken there, if any. Done a
+  // turn before the first section reaches f, so that the set is written well
+  // before it is read.
+  const auto prepare = [&](int f) __attribute__((always_inline)) {
+    const Coefficients* change = nullptr;
+    if (f < frames && next < designs.count && designs.list[next]->frame == f) {
+      Coefficients& set = ring[sets++ % kRing];
+      const Coefficients* from = latest;
+      for (; next < designs.count && designs.list[next]->frame == f; ++next) {
+        const SplitLanes::Design& d = *designs.list[next];
+        const auto low = designs.lowPass[d.slot];
+        const auto high = designs.highPass[d.slot];
+        const double* values = lanes.pool + (designs.list[next] - lanes.designs);
+        const int stride = lanes.pairs * lanes.designCapacity; // from one value to the next
+#pragma GCC unroll 16
+        for (int k = 0; k < Depth; k += 2) {
+          const double* v = values + (first + k) / 2 * lanes.designCapacity;
+#pragma GCC unroll 5
+          for (int c = 0; c < 5; ++c) {
+            const V lowValue = Splat<Isa, W>(v[c * stride]);
+            const V highValue = Splat<Isa, W>(v[(5 + c) * stride]);
+            if (designs.everyLane[d.slot]) { // both sections of the pair alike
+              set.section[k][c] = set.section[k + 1][c] = low ? lowValue : highValue;
+            } else {
+              set.section[k][c] = low ? lowValue : (high ? highValue : from->section[k][c]);
+              set.section[k + 1][c] = low ? lowValue : (high ? highValue : from->section[k + 1][c]);
+            }
+          }
+        }
+        from = &set;
+      }
+      latest = change = &set;
+    }
+    changes[f % kRing] = change;
+  };
+  if constexpr (kDesigns) prepare(0);
+
   // Turn i, the sections from the last to the first, so that each reads its
   // predecessor's output of the turn before. Only sections whose sample lies
   // in [0, frames) run; in the steady turns that is every one.
   const int turns = frames + Depth - 1;
   for (int i = 0; i < turns; ++i) {
-    if constexpr (kDesigns) {
-      if (i < frames) {
-        const Coefficients* change = nullptr;
-        if (next < designs.count && designs.list[next]->frame == i) {
-          Coefficients& set = ring[sets++ % Depth];
-          const Coefficients* from = latest;
-          for (; next < designs.count && designs.list[next]->frame == i; ++next) {
-            const SplitLanes::Design& d = *designs.list[next];
-            const auto low = designs.lowPass[d.slot];
-            const auto high = designs.highPass[d.slot];
-            const double* values = lanes.pool + (designs.list[next] - lanes.designs);
-            const int stride = lanes.pairs * lanes.designCapacity; // from one value to the next
-#pragma GCC unroll 16
-            for (int k = 0; k < Depth; k += 2) {
-              const double* v = values + (first + k) / 2 * lanes.designCapacity;
-#pragma GCC unroll 5
-              for (int c = 0; c < 5; ++c) {
-                const V lowValue = Splat<Isa, W>(v[c * stride]);
-                const V highValue = Splat<Isa, W>(v[(5 + c) * stride]);
-                if (designs.everyLane[d.slot]) { // both sections of the pair alike
-                  set.section[k][c] = set.section[k + 1][c] = low ? lowValue : highValue;
-                } else {
-                  set.section[k][c] = low ? lowValue : (high ? highValue : from->section[k][c]);
-                  set.section[k + 1][c] =
-                      low ? lowValue : (high ? highValue : from->section[k + 1][c]);
-                }
-              }
-            }
-            from = &set;
-          }
-          latest = change = &set;
-        }
-        changes[i % Depth] = change;
-      }
-    }
+    if constexpr (kDesigns) prepare(i + 1);
     const bool steady = i >= Depth - 1 && i < frames;
 #pragma GCC unroll 16
     for (int k = Depth - 1; k >= 0; --k) {
       const int n = i - k;
       if (!steady && (n < 0 || n >= frames)) continue;
       if constexpr (kDesigns) {
-        if (const Coefficients* change = changes[n % Depth]) coefficients[k] = change->section[k];
+        if (const Coefficients* change = changes[n % kRing]) coefficients[k] = change->section[k];
       }
       const V* c = coefficients[k];
       const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : carry[k == 0 ? 0 : k - 1];
@@ -204,8 +211,9 @@ template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int l
     (cascade % 2 ? designs.lowPass : designs.highPass)[slot][i] = -1; // odd: the low-pass
   }
   for (int slot = 0; slot < 4; ++slot) designs.everyLane[slot] = slots == 1u << slot;
-  for (int d = 0; d < lanes.designCount; ++d)
-    if (slots & (1u << lanes.designs[d].slot)) designs.list[designs.count++] = &lanes.designs[d];
+  if (slots & lanes.designSlots)
+    for (int d = 0; d < lanes.designCount; ++d)
+      if (slots & (1u << lanes.designs[d].slot)) designs.list[designs.count++] = &lanes.designs[d];
   const int depth = 2 * lanes.pairs;
   for (int k = 0; k < depth; k += 4) {
     const bool four = depth - k >= 4;
