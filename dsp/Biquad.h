@@ -7,8 +7,8 @@
 // its designed coefficients and the filter type of its last design. A plain
 // value record; sections live inside the crossover cascades. Each starts on a
 // 16-byte boundary, so that the two-double moves with which the compiler
-// copies the coefficients never straddle a cache line: a crossover glide
-// rewrites thousands of them per sample, and that is bound by the stores.
+// copies the coefficients never straddle a cache line: a design of both banks
+// rewrites thousands of them, and that is bound by the stores.
 struct alignas(16) BiquadSection {
   double inPrev1 = 0.0;   // x[n-1], offset included
   double inPrev2 = 0.0;   // x[n-2]

@@ -18,10 +18,11 @@
 // tick, so the results are the same bit for bit.
 //
 // The banks stay the state of record. For the length of a block the lanes hold
-// a copy of their active sections (LoadLanes), and write the histories back at
-// its end (StoreLanes). A crossover that moves within a chunk is handed over as
-// new designs from a given sample on (AddLaneDesigns), which the lanes take at
-// that sample; the banks are brought up to the same design afterwards.
+// a copy of their active sections (LoadLaneCoefficients, LoadLaneHistories)
+// and give the histories back at its end (StoreLaneHistories). A crossover
+// that moves within a chunk is handed over as new designs from a given sample
+// on (AddLaneDesigns), which the lanes take at that sample; the processor
+// brings the banks up to the same design at the end of the block.
 
 // The instruction sets the lanes can run on.
 enum class LanePath : int32_t {

@@ -67,9 +67,9 @@ template <class Isa, int W> inline typename Vec<Isa, W>::Type Splat(double x) {
 // are blended once, the turn before the first section reaches that sample,
 // into the next of a ring of Depth + 1 sets; each section switches to the set
 // when it reaches the sample. A set stays in use until a newer one takes
-// over; the last section lags Depth - 1 samples behind the first, which is
-// one behind the newest set, so no section needs a set older than the Depth +
-// 1 newest, which the ring holds.
+// over; the last section lags Depth - 1 samples behind the first and Depth
+// behind the newest set, so no section needs a set older than the Depth + 1
+// newest, which the ring holds.
 template <class Isa, int W, int Depth, bool kDesigns>
 void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
                  const GroupDesigns<Isa, W>& designs) {
