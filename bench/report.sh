@@ -18,7 +18,8 @@
 set -euo pipefail
 bin=${1:-build/bench/bench_vanto}
 reps=${2:-30}
-"$bin" --benchmark_repetitions="$reps" --benchmark_min_time=0.05 \
+"$bin" --benchmark_filter='^BM_(Baseline|Lanes|Split)' \
+  --benchmark_repetitions="$reps" --benchmark_min_time=0.05 \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null |
   awk -F, '
