@@ -2,6 +2,9 @@
 #include "core/HostIdentification.h"
 #include "core/UpdateCheckFlags.h"
 #include "core/VANTOnogpu.h"
+#include "editor/AboutBox.h"
+#include "editor/MakerWebSite.h"
+#include "editor/UpdateCheckPage.h"
 #include "framework/graphics/IPopupMenuControl.h"
 
 // The work the parameter path must not do itself, on every tick of the 20 ms
@@ -36,10 +39,16 @@ void VANTOnogpu::RunIdleTasks() {
   // The automatic check: once per process; nothing is fetched.
   if (onlineUpdateCheck > 0 && !updateCheckDone.exchange(true)) updateAvailable = false;
 
-  // The about box and the version-check page are the editor's; until it
-  // provides them a request is only consumed.
-  if (aboutPending) aboutPending = false;
-  if (updateCheckPending) updateCheckPending = false;
+  if (aboutPending) {
+    aboutPending = false;
+    ShowAboutBox(*this);
+  }
+  if (updateCheckPending) {
+    updateCheckPending = false;
+    updateAvailable =
+        OpenUpdateCheckPage(*this, GetPluginName(), VersionText(GetPluginVersion()).c_str(),
+                            VersionCheckAddressFormat().c_str());
+  }
 
   // The update icon shows whether an update is known.
   if (IControl* icon = ui->GetControl(updateControlIndex)) {

@@ -230,7 +230,11 @@ void RunAction(VANTOnogpu& plugin, int code) {
     if (EditorHere(plugin)) ScanFilePresets(plugin);
     break;
   case ActionScaleFromWindow:
-    // The window already has this scale: no resize.
+    // The window already has this scale: no resize. A scale that is waiting
+    // for the next idle tick (asked for while the editor was closed or a menu
+    // was open) is not overwritten by the scale the window has until then,
+    // which the corner resizer reports when a re-opened editor is laid out.
+    if (plugin.resizePending) break;
     if (IGraphics* ui = EditorHere(plugin))
       SetScaleFromAction(plugin, static_cast<double>(ui->GetDrawScale()), false);
     break;

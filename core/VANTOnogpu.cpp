@@ -2,6 +2,8 @@
 
 #include "core/PluginConfiguration.h"
 #include "dsp/CrossoverBank.h"
+#include "editor/EditorGraphics.h"
+#include "editor/LayoutEditor.h"
 #include "state/PresetFile.h"
 
 namespace {
@@ -36,6 +38,9 @@ VANTOnogpu::VANTOnogpu(const InstanceInfo& info) : PlugBase(info, MakePluginConf
   InitDSPOnConstruction();
   LoadDefaultPreset(*this, presetFolder);
   guiScale = GetParam(kParamGuiScale)->Value();
+
+  SetMakeGraphicsFunc([this] { return CreateEditorGraphics(*this); });
+  SetLayoutFunc([this](IGraphics* ui) { LayoutEditor(this, ui); });
 }
 
 VANTOnogpu::~VANTOnogpu() = default;
@@ -47,6 +52,11 @@ void VANTOnogpu::OnEditorOpened() {
 
 void VANTOnogpu::OnEditorClosed() {
   editorOpen = false;
+}
+
+int VANTOnogpu::AttachAndGetIndex(IGraphics* ui, IControl* control, int tag, const char* group) {
+  ui->AttachControl(control, tag, group);
+  return GetUI()->NControls() - 1;
 }
 
 void VANTOnogpu::GetBusLabel(bool isInput, int busIdx, int nBuses, std::string& label) const {

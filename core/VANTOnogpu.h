@@ -100,6 +100,10 @@ public:
   void UpdateControlStates();
   void UpdateBandGains();
 
+  // --- Editor ---
+  // Attaches a control to the editor and returns its index in the list.
+  int AttachAndGetIndex(IGraphics* ui, IControl* control, int tag, const char* group);
+
   // --- Processor set-up ---
   void InitDSPOnConstruction();
   void InitDSP();

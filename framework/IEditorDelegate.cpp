@@ -17,6 +17,9 @@ bool IEditorDelegate::OpenEditor(void*) {
   if (graphics) CloseEditor();
   graphics.reset(makeGraphics());
   if (!graphics) return false;
+  if (sizeLimits)
+    graphics->SetSizeLimits(sizeLimits->minW, sizeLimits->maxW, sizeLimits->minH, sizeLimits->maxH);
+  if (lastWidth > 0 && lastHeight > 0) graphics->Resize(lastWidth, lastHeight, lastScale);
   // The window opens before the layout runs, so the layout sees an open editor.
   windowOpen = true;
   if (layout) layout(graphics.get());

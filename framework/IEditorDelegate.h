@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The plug-in side of the editor: it owns the parameter list, creates the
@@ -36,7 +37,8 @@ public:
   IGraphics* GetUI() const { return graphics.get(); }
   bool EditorIsOpen() const { return graphics != nullptr && windowOpen; }
 
-  // Builds the editor (closing one still open first), lays it out and runs
+  // Builds the editor (closing one still open first), gives a re-opened editor
+  // the size and scale it had when it was last closed, lays it out and runs
   // OnEditorOpened. Returns false when there is no editor to open.
   bool OpenEditor(void* parentWindow = nullptr);
   // Runs OnEditorClosed and destroys the editor with its controls.
@@ -55,7 +57,13 @@ public:
   virtual void SendParameterValueFromUI(int paramIdx, double normalized);
   void SendAllParameterValuesToUI();
 
-  // Size and scale the editor had when it was last closed (used when reopening).
+  // The design-size limits every editor of this delegate keeps to.
+  void SetEditorSizeLimits(int minW, int maxW, int minH, int maxH) {
+    sizeLimits = {minW, maxW, minH, maxH};
+  }
+
+  // Size and scale the editor had when it was last closed (0 x 0 until one
+  // closed); a re-opened editor starts with them.
   int LastEditorWidth() const { return lastWidth; }
   int LastEditorHeight() const { return lastHeight; }
   float LastEditorScale() const { return lastScale; }
@@ -72,6 +80,10 @@ private:
   LayoutFunc layout;
   std::unique_ptr<IGraphics> graphics;
   bool windowOpen = false;
+  struct SizeLimits {
+    int minW, maxW, minH, maxH;
+  };
+  std::optional<SizeLimits> sizeLimits;
   int lastWidth = 0;
   int lastHeight = 0;
   float lastScale = 1.0f;

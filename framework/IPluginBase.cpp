@@ -8,6 +8,8 @@ IPluginBase::IPluginBase(const PluginConfig& cfg)
     : IEditorDelegate(cfg.nParams), config(cfg),
       presets(static_cast<size_t>(cfg.nPresets > 0 ? cfg.nPresets : 0)) {
   SetHasUI(cfg.plugHasUI);
+  if (cfg.plugMaxWidth > 0 && cfg.plugMaxHeight > 0)
+    SetEditorSizeLimits(cfg.plugMinWidth, cfg.plugMaxWidth, cfg.plugMinHeight, cfg.plugMaxHeight);
 }
 
 IPluginBase::~IPluginBase() = default;

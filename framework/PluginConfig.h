@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The configuration record a plug-in hands to the framework's plug-in base.
 struct PluginConfig {
@@ -36,4 +37,10 @@ constexpr int32_t FourCharCode(const char (&text)[5]) {
                               (static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16) |
                               (static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8) |
                               static_cast<uint32_t>(static_cast<uint8_t>(text[3])));
+}
+
+// The version word as "major.minor.bugfix" ("2.7.7" for 0x00020707).
+inline std::string VersionText(int32_t versionWord) {
+  return std::to_string(versionWord >> 16) + "." + std::to_string((versionWord >> 8) & 0xFF) + "." +
+         std::to_string(versionWord & 0xFF);
 }

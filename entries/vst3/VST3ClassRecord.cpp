@@ -3,7 +3,6 @@
 #include "core/PluginConfiguration.h"
 #include "framework/vst3/Vst3Strings.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,10 +60,8 @@ const vst3::PClassInfo2& FillClassInfo(const vst3::TUID classId) {
     filled.classFlags = vst3::kSimpleModeSupported;
     vst3::CopyToField(filled.subCategories, sizeof filled.subCategories, kSubCategories);
     // The vendor stays empty: hosts take it from the factory information.
-    char version[vst3::PClassInfo2::kVersionSize];
-    std::snprintf(version, sizeof version, "%d.%d.%d", config.vendorVersion >> 16,
-                  (config.vendorVersion >> 8) & 0xFF, config.vendorVersion & 0xFF);
-    vst3::CopyToField(filled.version, sizeof filled.version, version);
+    vst3::CopyToField(filled.version, sizeof filled.version,
+                      VersionText(config.vendorVersion).c_str());
     vst3::CopyToField(filled.sdkVersion, sizeof filled.sdkVersion, kSdkVersion);
     return filled;
   }();

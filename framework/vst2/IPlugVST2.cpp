@@ -2,6 +2,7 @@
 
 #include "framework/HostParamText.h"
 #include "framework/vst2/HostText.h"
+#include "framework/vst2/Vst2HeadlessEditor.h"
 #include "framework/vst2/VstEffectOpcodes.h"
 #include "framework/vst2/VstHostOpcodes.h"
 #include "framework/vst2/VstParameterProperties.h"
@@ -269,6 +270,10 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
   case kEffGetNumMidiInputChannels:
   case kEffGetNumMidiOutputChannels:
     return 0;
+
+  case kEffVendorSpecific:
+    if (index != kHeadlessEditorCode) return 0;
+    return headlessEditor.Perform(static_cast<const HeadlessEditorRequest*>(ptr)) ? 1 : 0;
 
   case kEffEditIdle:
   case kEffIdle:

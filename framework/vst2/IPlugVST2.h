@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ByteBlock.h"
+#include "framework/HeadlessEditor.h"
 #include "framework/IPlugAPIBase.h"
 #include "framework/IPlugProcessor.h"
 #include "framework/InstanceInfo.h"
@@ -83,6 +84,8 @@ private:
 
   InstanceInfo instanceInfo;
   AEffect effect{};
+  // Our framework's headless editor, for the command-line host.
+  HeadlessEditor headlessEditor{*this};
   int32_t baseFlags = 0;
   // Set by the open call; the editor's thread reads it before calling the host.
   std::atomic<bool> opened{false};

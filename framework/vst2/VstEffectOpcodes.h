@@ -36,7 +36,8 @@ enum VstEffectOpcode : int32_t {
   kEffGetVendorString = 47,       // ptr: char[kVstVendorLimit]
   kEffGetProductString = 48,      // ptr: char[kVstProductLimit]
   kEffGetVendorVersion = 49,
-  kEffCanDo = 51, // ptr: text -> 1 yes, 0 unknown, -1 no
+  kEffVendorSpecific = 50, // index: vendor code, value and ptr: the vendor's
+  kEffCanDo = 51,          // ptr: text -> 1 yes, 0 unknown, -1 no
   kEffGetTailSize = 52,
   kEffIdle = 53,
   kEffGetParameterProperties = 56, // index, ptr: VstParameterProperties* -> 1 when filled

@@ -240,6 +240,8 @@ tresult IPlugVST3::queryInterface(const TUID queried, void** obj) {
     found = static_cast<IProcessContextRequirements*>(this);
   else if (Linux::ITimerHandler::iid.Matches(queried))
     found = static_cast<Linux::ITimerHandler*>(this);
+  else if (vst3::IHeadlessEditor::iid.Matches(queried))
+    found = static_cast<vst3::IHeadlessEditor*>(&headlessEditor);
   if (found == nullptr) {
     *obj = nullptr;
     return kNoInterface;

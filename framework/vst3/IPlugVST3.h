@@ -5,6 +5,7 @@
 #include "framework/InstanceInfo.h"
 #include "framework/vst3/Vst3Component.h"
 #include "framework/vst3/Vst3Controller.h"
+#include "framework/vst3/Vst3HeadlessEditor.h"
 #include "framework/vst3/Vst3Host.h"
 #include "framework/vst3/Vst3Processor.h"
 
@@ -153,6 +154,8 @@ private:
 
   InstanceInfo instanceInfo;
   std::atomic<uint32_t> refCount{1};
+  // Our framework's headless editor, for the command-line host.
+  Vst3HeadlessEditor headlessEditor{static_cast<vst3::IComponent&>(*this), *this};
   bool initialized = false;
   vst3::IComponentHandler* componentHandler = nullptr;
   vst3::Linux::IRunLoop* runLoop = nullptr;

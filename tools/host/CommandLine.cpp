@@ -37,9 +37,108 @@ double ToPositive(const std::string& option, const std::string& text) {
   return value;
 }
 
+// "X,Y[,...]" numbers, then optional modifiers "shift+ctrl+alt+right".
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+float ToCoordinate(const std::string& option, const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value >= -100000.0 && value <= 100000.0))
+    throw UsageError(option + " takes editor coordinates, not \"" + text + "\"");
+  return static_cast<float>(value);
+}
+
+uint32_t ToModifiers(const std::string& option, const std::string& text) {
+  uint32_t bits = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t plus = text.find('+', start);
+    const std::string name = text.substr(start, plus - start);
+    if (name == "shift")
+      bits |= HeadlessEditorRequest::kShift;
+    else if (name == "ctrl")
+      bits |= HeadlessEditorRequest::kCtrl;
+    else if (name == "alt")
+      bits |= HeadlessEditorRequest::kAlt;
+    else if (name == "right")
+      bits |= HeadlessEditorRequest::kRight;
+    else
+      throw UsageError(option + ": unknown modifier \"" + name + "\" (shift, ctrl, alt, right)");
+    if (plus == std::string::npos) return bits;
+    start = plus + 1;
+  }
+}
+
+// An event option with its value: "N numbers[,MODS]".
+EditorEvent ParsePointerEvent(const std::string& option, const std::string& value,
+                              EditorEvent::Kind kind, size_t nNumbers, bool takesModifiers) {
+  const std::vector<std::string> parts = SplitCommas(value);
+  const size_t most = nNumbers + (takesModifiers ? 1 : 0);
+  if (parts.size() < nNumbers || parts.size() > most)
+    throw UsageError(option + " takes " + std::to_string(nNumbers) + " numbers" +
+                     (takesModifiers ? " and optional modifiers" : "") + ", not \"" + value + "\"");
+  EditorEvent e;
+  e.kind = kind;
+  e.x = ToCoordinate(option, parts[0]);
+  e.y = ToCoordinate(option, parts[1]);
+  if (kind == EditorEvent::Kind::Drag) {
+    e.dx = ToCoordinate(option, parts[2]);
+    e.dy = ToCoordinate(option, parts[3]);
+  } else if (kind == EditorEvent::Kind::Wheel) {
+    e.notches = ToInt(option, parts[2], -100, 100);
+  }
+  if (parts.size() > nNumbers) e.modifiers = ToModifiers(option, parts[nNumbers]);
+  return e;
+}
+
+// True when arg is an editor option, which it then takes with its value.
+bool ParseEditorOption(ArgumentReader& reader, const std::string& arg, CommandLine& line) {
+  using Kind = EditorEvent::Kind;
+  if (arg == "--scale") {
+    const double scale = ToPositive(arg, reader.ValueOf(arg));
+    if (scale > 10.0) throw UsageError("--scale takes a scale up to 10");
+    line.editorScale = static_cast<float>(scale);
+    return true;
+  }
+  EditorEvent e;
+  if (arg == "--click")
+    e = ParsePointerEvent(arg, reader.ValueOf(arg), Kind::Click, 2, true);
+  else if (arg == "--dblclick")
+    e = ParsePointerEvent(arg, reader.ValueOf(arg), Kind::DoubleClick, 2, true);
+  else if (arg == "--drag")
+    e = ParsePointerEvent(arg, reader.ValueOf(arg), Kind::Drag, 4, true);
+  else if (arg == "--wheel")
+    e = ParsePointerEvent(arg, reader.ValueOf(arg), Kind::Wheel, 3, true);
+  else if (arg == "--move")
+    e = ParsePointerEvent(arg, reader.ValueOf(arg), Kind::Move, 2, false);
+  else if (arg == "--key" || arg == "--png") {
+    e.kind = arg == "--key" ? Kind::Key : Kind::Png;
+    e.text = reader.ValueOf(arg);
+    if (e.text.empty()) throw UsageError(arg + " needs a value");
+  } else if (arg == "--idle") {
+    e.kind = Kind::Idle;
+    e.milliseconds = ToInt(arg, reader.ValueOf(arg), 0, 60000);
+  } else {
+    return false;
+  }
+  line.editorEvents.push_back(e);
+  return true;
+}
+
 void ParseProcess(ArgumentReader& reader, CommandLine& line) {
+  const bool editor = line.command == CommandLine::Command::Editor;
   while (!reader.Done()) {
     const std::string arg = reader.Take();
+    if (editor && ParseEditorOption(reader, arg, line)) continue;
     if (arg == "--in")
       line.input = reader.ValueOf(arg);
     else if (arg == "--sidechain")
@@ -82,9 +181,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") return line;
   ArgumentReader reader(args);
   const std::string& command = args[0];
-  if (command == "process" || command == "params") {
-    line.command =
-        command == "process" ? CommandLine::Command::Process : CommandLine::Command::Params;
+  if (command == "process" || command == "params" || command == "editor") {
+    line.command = command == "process"  ? CommandLine::Command::Process
+                   : command == "params" ? CommandLine::Command::Params
+                                         : CommandLine::Command::Editor;
     ParseProcess(reader, line);
   } else if (command == "generate") {
     line.command = CommandLine::Command::Generate;
@@ -118,6 +218,7 @@ const char* UsageText() {
                      [--outputs N] [--block N] [--set NAME=VALUE]...
                      [--load-state FILE] [--save-state FILE]
   vanto-host params PLUGIN [--set NAME=VALUE]...
+  vanto-host editor PLUGIN [--scale S] [EVENT]... [process options]
   vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N]
   vanto-host levels FILE...
 
@@ -129,6 +230,21 @@ normalised value X. Settings apply in order, after --load-state.
 main input is mono for one output and stereo otherwise; --sidechain feeds the
 second input bus. The state file holds the plug-in's state as its interface
 hands it over (VST 3 component state, VST 2.4 program chunk).
+editor opens the plug-in's editor without a window (through our framework's
+headless-editor extension), after --load-state and --set, at scale S (default:
+the scale it opens with), plays the events in order, each followed by 20 ms of
+idle time, closes the editor, prints every parameter change the plug-in told the
+host of ("told INDEX NAME VALUE", VALUE normalised), then processes --in as
+process does. Events, at editor coordinates of the unscaled editor:
+  --click X,Y[,MODS]        left click (MODS: shift, ctrl, alt, right, joined by +)
+  --dblclick X,Y[,MODS]     left double click
+  --drag X,Y,DX,DY[,MODS]   press at X,Y, move by DX,DY with the button held, release
+  --wheel X,Y,N[,MODS]      N wheel notches over X,Y (positive: away from the user)
+  --move X,Y                move the mouse there
+  --key KEY                 press and release a key: a character, or Enter, Escape,
+                            Tab, Backspace, Delete, Left, Right, Up, Down, Home, End
+  --idle MS                 let MS milliseconds pass (tooltips show after 500)
+  --png FILE                write the editor's picture as it is now
 generate writes the stereo test signal (tones at 80, 400, 1300, 4500 and
 14000 Hz over pink-ish noise); levels prints, per channel, RMS, peak and the
 level of each of those tones, from 0.25 s on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/host/EditorSession.h"
 #include "tools/host/HostError.h"
 #include "tools/host/ParameterAssignment.h"
 
@@ -14,16 +15,18 @@ public:
 
 // The parsed command line of vanto-host.
 struct CommandLine {
-  enum class Command { Process, Params, Generate, Levels, Help };
+  enum class Command { Process, Params, Editor, Generate, Levels, Help };
   Command command = Command::Help;
 
-  std::string plugin;                         // process, params
-  std::string input, sideChain, output;       // process
-  std::string loadState, saveState;           // process
-  int outputs = 2;                            // process
-  int blockSize = 512;                        // process
-  bool printLevels = false;                   // process
-  std::vector<ParameterAssignment> settings;  // process, params
+  std::string plugin;                         // process, params, editor
+  std::string input, sideChain, output;       // process, editor
+  std::string loadState, saveState;           // process, editor
+  int outputs = 2;                            // process, editor
+  int blockSize = 512;                        // process, editor
+  bool printLevels = false;                   // process, editor
+  std::vector<ParameterAssignment> settings;  // process, params, editor
+  float editorScale = 0.0f;                   // editor; 0: the scale the editor opens with
+  std::vector<EditorEvent> editorEvents;      // editor
   std::string generateTo;                     // generate
   double seconds = 4.0, sampleRate = 48000.0; // generate
   unsigned seed = 1;                          // generate

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/HeadlessEditorRequest.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,13 @@ struct ChannelLayout {
   int outputs = 2;
 
   int TotalInputs() const { return mainInputs + sideChainInputs; }
+};
+
+// A parameter change the plug-in told the host of: the parameter's position in
+// the host's list and the normalised value.
+struct ToldChange {
+  int index = 0;
+  double normalized = 0.0;
 };
 
 // What the plug-in says about itself.
@@ -61,4 +70,12 @@ public:
   // The plug-in's state as the interface hands it to a host session.
   virtual std::vector<uint8_t> SaveState() = 0;
   virtual void RestoreState(const std::vector<uint8_t>& state) = 0;
+
+  // The parameter changes the plug-in told the host of since the last call,
+  // in order (VST 3: the component handler's edits; VST 2.4: automation).
+  virtual std::vector<ToldChange> TakeToldChanges() = 0;
+
+  // Hands a request to the plug-in's headless editor, our framework's own
+  // extension; false when the plug-in refused it or does not offer it.
+  virtual bool EditorRequest(const HeadlessEditorRequest& request) = 0;
 };

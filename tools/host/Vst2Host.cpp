@@ -1,5 +1,6 @@
 #include "tools/host/Vst2Host.h"
 
+#include "framework/vst2/Vst2HeadlessEditor.h"
 #include "framework/vst2/VstEffectOpcodes.h"
 #include "framework/vst2/VstHostOpcodes.h"
 #include "framework/vst2/VstParameterProperties.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -71,10 +73,11 @@ intptr_t Vst2Host::HostCallback(AEffect* effect, int32_t opcode, int32_t index, 
   return host->Answer(opcode, index, value, ptr, opt);
 }
 
-intptr_t Vst2Host::Answer(int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+intptr_t Vst2Host::Answer(int32_t opcode, int32_t index, intptr_t, void* ptr, float opt) {
   switch (opcode) {
   case kHostAutomate:
     ++automations;
+    told.push_back({index, opt});
     return 0;
   case kHostGetSampleRate:
     return static_cast<intptr_t>(sampleRate);
@@ -229,4 +232,13 @@ void Vst2Host::RestoreState(const std::vector<uint8_t>& state) {
   std::vector<uint8_t> copy = state;
   Require(Dispatch(kEffSetChunk, 1, static_cast<intptr_t>(copy.size()), copy.data()) == 1,
           "effSetChunk refused the program chunk");
+}
+
+std::vector<ToldChange> Vst2Host::TakeToldChanges() {
+  return std::exchange(told, {});
+}
+
+bool Vst2Host::EditorRequest(const HeadlessEditorRequest& request) {
+  return Dispatch(kEffVendorSpecific, kHeadlessEditorCode, 0,
+                  const_cast<HeadlessEditorRequest*>(&request)) == 1;
 }

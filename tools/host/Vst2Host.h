@@ -32,6 +32,9 @@ public:
   std::vector<uint8_t> SaveState() override;
   void RestoreState(const std::vector<uint8_t>& state) override;
 
+  std::vector<ToldChange> TakeToldChanges() override;
+  bool EditorRequest(const HeadlessEditorRequest& request) override;
+
   const AEffect& Effect() const { return *effect; }
   // How many automation reports the plug-in sent through the host callback.
   int AutomationCount() const { return automations; }
@@ -56,6 +59,7 @@ private:
   int maxBlock = 1024;
   ChannelLayout layout;
   int automations = 0;
+  std::vector<ToldChange> told;
   std::vector<float> silence;
   std::vector<std::vector<float>> discarded;
   std::vector<float*> inputPointers, outputPointers;

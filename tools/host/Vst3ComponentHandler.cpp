@@ -6,9 +6,16 @@ vst3::tresult Vst3ComponentHandler::queryInterface(const vst3::TUID iid, void** 
   return AnswerQuery<vst3::IComponentHandler>(this, iid, obj);
 }
 
-vst3::tresult Vst3ComponentHandler::performEdit(vst3::ParamID, vst3::ParamValue) {
+vst3::tresult Vst3ComponentHandler::performEdit(vst3::ParamID id, vst3::ParamValue value) {
   ++edits;
+  std::lock_guard<std::mutex> lock(editLock);
+  editedValues.emplace_back(id, value);
   return vst3::kResultOk;
+}
+
+std::vector<std::pair<vst3::ParamID, vst3::ParamValue>> Vst3ComponentHandler::TakeEdits() {
+  std::lock_guard<std::mutex> lock(editLock);
+  return std::exchange(editedValues, {});
 }
 
 vst3::tresult Vst3ComponentHandler::restartComponent(int32_t flags) {

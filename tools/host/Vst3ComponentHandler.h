@@ -3,10 +3,13 @@
 #include "framework/vst3/Vst3Controller.h"
 
 #include <atomic>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 // Receives the edits and restart requests that the plug-in's edit controller
-// reports. A command-line run has no automation to record, so the handler only
-// counts them. Owned by the host like the host application.
+// reports, keeping the edited values until the host takes them. Owned by the
+// host like the host application.
 class Vst3ComponentHandler final : public vst3::IComponentHandler {
 public:
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
@@ -19,10 +22,14 @@ public:
   vst3::tresult restartComponent(int32_t flags) override;
 
   int EditCount() const { return edits; }
+  // The edits since the last call: parameter identifier and normalised value.
+  std::vector<std::pair<vst3::ParamID, vst3::ParamValue>> TakeEdits();
   int32_t RestartFlags() const { return restartFlags; }
 
 private:
   std::atomic<uint32_t> refCount{1};
   std::atomic<int> edits{0};
+  std::mutex editLock;
+  std::vector<std::pair<vst3::ParamID, vst3::ParamValue>> editedValues; // under editLock
   std::atomic<int32_t> restartFlags{0};
 };

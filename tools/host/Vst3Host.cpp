@@ -156,6 +156,8 @@ void Vst3Host::Release() {
   if (componentPoint != nullptr) componentPoint->release();
   if (controllerPoint != nullptr) controllerPoint->release();
   componentPoint = controllerPoint = nullptr;
+  if (headlessEditor != nullptr) headlessEditor->release();
+  headlessEditor = nullptr;
   if (processor != nullptr) processor->release();
   processor = nullptr;
   if (component != nullptr) {
@@ -398,4 +400,18 @@ void Vst3Host::RestoreState(const std::vector<uint8_t>& state) {
   stream.Rewind();
   Require(controller->setComponentStateOnController(&stream) == kResultOk,
           "the controller refused the component state");
+}
+
+std::vector<ToldChange> Vst3Host::TakeToldChanges() {
+  std::vector<ToldChange> changes;
+  for (const auto& [id, value] : handler.TakeEdits()) {
+    for (size_t i = 0; i < parameters.size(); ++i)
+      if (parameters[i].id == id) changes.push_back({static_cast<int>(i), value});
+  }
+  return changes;
+}
+
+bool Vst3Host::EditorRequest(const HeadlessEditorRequest& request) {
+  if (headlessEditor == nullptr) headlessEditor = QueryInterface<IHeadlessEditor>(component);
+  return headlessEditor != nullptr && headlessEditor->perform(&request) == kResultOk;
 }

@@ -3,6 +3,7 @@
 #include "framework/vst3/Vst3Component.h"
 #include "framework/vst3/Vst3Controller.h"
 #include "framework/vst3/Vst3Factory.h"
+#include "framework/vst3/Vst3HeadlessEditor.h"
 #include "framework/vst3/Vst3Processor.h"
 #include "tools/host/PluginHost.h"
 #include "tools/host/SharedLibrary.h"
@@ -39,6 +40,9 @@ public:
   std::vector<uint8_t> SaveState() override;
   void RestoreState(const std::vector<uint8_t>& state) override;
 
+  std::vector<ToldChange> TakeToldChanges() override;
+  bool EditorRequest(const HeadlessEditorRequest& request) override;
+
   // What the plug-in reported through the host's component handler.
   const Vst3ComponentHandler& Handler() const { return handler; }
 
@@ -65,6 +69,7 @@ private:
   bool componentInitialized = false;
   vst3::IAudioProcessor* processor = nullptr;
   vst3::IEditController* controller = nullptr;
+  vst3::IHeadlessEditor* headlessEditor = nullptr; // asked for on first use
   bool separateController = false;
   vst3::IConnectionPoint* componentPoint = nullptr;
   vst3::IConnectionPoint* controllerPoint = nullptr;

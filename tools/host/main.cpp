@@ -1,7 +1,9 @@
 // vanto-host: loads a VST 3 or VST 2.4 plug-in through its binary entry, the
-// way a DAW does, and processes sound files through it. See UsageText.
+// way a DAW does, processes sound files through it and drives its editor
+// headless. See UsageText.
 
 #include "tools/host/CommandLine.h"
+#include "tools/host/EditorSession.h"
 #include "tools/host/LevelMeter.h"
 #include "tools/host/OpenPlugin.h"
 #include "tools/host/Render.h"
@@ -23,26 +25,45 @@ void PrintLevels(const AudioBuffer& audio) {
     std::printf("    %s\n", FormatLevels(levels[c], static_cast<int>(c) + 1, tones).c_str());
 }
 
-void RunProcess(const CommandLine& line) {
-  std::unique_ptr<PluginHost> host = OpenPlugin(line.plugin);
-  if (!line.loadState.empty()) host->RestoreState(ReadStateFile(line.loadState));
-  ApplyAssignments(*host, line.settings);
-
+// The audio and state part of process and editor.
+void ProcessAndSave(PluginHost& host, const CommandLine& line) {
   if (!line.input.empty()) {
     AudioBuffer main = ReadAudioFile(line.input);
     std::optional<AudioBuffer> sideChain;
     if (!line.sideChain.empty()) sideChain = ReadAudioFile(line.sideChain);
     AudioBuffer out =
-        Render(*host, main, sideChain ? &*sideChain : nullptr, line.outputs, line.blockSize);
+        Render(host, main, sideChain ? &*sideChain : nullptr, line.outputs, line.blockSize);
     if (!line.output.empty()) WriteWavFile(line.output, out);
     if (line.printLevels) PrintLevels(out);
   } else {
     // No audio: set up the default layout so queued changes can reach the
     // processor before the state is saved.
-    host->Prepare(ChooseLayout(line.outputs == 1 ? 1 : 2, 0, line.outputs), 48000.0,
-                  line.blockSize);
+    host.Prepare(ChooseLayout(line.outputs == 1 ? 1 : 2, 0, line.outputs), 48000.0, line.blockSize);
   }
-  if (!line.saveState.empty()) WriteStateFile(line.saveState, host->SaveState());
+  if (!line.saveState.empty()) WriteStateFile(line.saveState, host.SaveState());
+}
+
+void RunProcess(const CommandLine& line) {
+  std::unique_ptr<PluginHost> host = OpenPlugin(line.plugin);
+  if (!line.loadState.empty()) host->RestoreState(ReadStateFile(line.loadState));
+  ApplyAssignments(*host, line.settings);
+  ProcessAndSave(*host, line);
+}
+
+void RunEditor(const CommandLine& line) {
+  std::unique_ptr<PluginHost> host = OpenPlugin(line.plugin);
+  if (!line.loadState.empty()) host->RestoreState(ReadStateFile(line.loadState));
+  ApplyAssignments(*host, line.settings);
+  host->TakeToldChanges(); // only what the editor tells counts
+  RunEditorSession(*host, line.editorScale, line.editorEvents);
+  const std::vector<HostedParameter> parameters = host->Parameters();
+  for (const ToldChange& change : host->TakeToldChanges()) {
+    const bool known = change.index >= 0 && change.index < static_cast<int>(parameters.size());
+    std::printf("told %d %s %.6g\n", change.index,
+                known ? parameters[static_cast<size_t>(change.index)].name.c_str() : "?",
+                change.normalized);
+  }
+  ProcessAndSave(*host, line);
 }
 
 void RunParams(const CommandLine& line) {
@@ -77,6 +98,9 @@ int main(int argc, char** argv) {
       break;
     case CommandLine::Command::Params:
       RunParams(line);
+      break;
+    case CommandLine::Command::Editor:
+      RunEditor(line);
       break;
     case CommandLine::Command::Generate:
       WriteWavFile(line.generateTo, TestSignal::Generate(line.sampleRate, line.seconds, line.seed));
