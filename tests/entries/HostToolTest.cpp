@@ -134,6 +134,59 @@ TEST(CommandLineParsing, ProcessTakesItsOptionsAndRefusesMismatches) {
   for (const auto& args : bad) EXPECT_THROW(ParseCommandLine(args), UsageError) << args[0];
 }
 
+TEST(CommandLineParsing, EditorTakesItsEventsInOrder) {
+  CommandLine line = ParseCommandLine({"editor",     "p.vst3",
+                                       "--scale",    "2",
+                                       "--set",      "Enable Keyboard Control=On",
+                                       "--click",    "87,274,shift",
+                                       "--drag",     "134,58,0,-40",
+                                       "--wheel",    "350,423,-1,ctrl+alt",
+                                       "--key",      "q",
+                                       "--move",     "10,20",
+                                       "--idle",     "600",
+                                       "--png",      "e.png",
+                                       "--dblclick", "5.5,6",
+                                       "--in",       "a.wav",
+                                       "--out",      "b.wav"});
+  EXPECT_EQ(line.command, CommandLine::Command::Editor);
+  EXPECT_EQ(line.editorScale, 2.0f);
+  EXPECT_EQ(line.settings.size(), 1u);
+  EXPECT_EQ(line.input, "a.wav");
+  using Kind = EditorEvent::Kind;
+  const std::vector<EditorEvent>& e = line.editorEvents;
+  ASSERT_EQ(e.size(), 8u);
+  EXPECT_EQ(e[0].kind, Kind::Click);
+  EXPECT_EQ(e[0].x, 87.0f);
+  EXPECT_EQ(e[0].y, 274.0f);
+  EXPECT_EQ(e[0].modifiers, static_cast<uint32_t>(HeadlessEditorRequest::kShift));
+  EXPECT_EQ(e[1].kind, Kind::Drag);
+  EXPECT_EQ(e[1].dy, -40.0f);
+  EXPECT_EQ(e[2].kind, Kind::Wheel);
+  EXPECT_EQ(e[2].notches, -1);
+  EXPECT_EQ(e[2].modifiers,
+            static_cast<uint32_t>(HeadlessEditorRequest::kCtrl | HeadlessEditorRequest::kAlt));
+  EXPECT_EQ(e[3].kind, Kind::Key);
+  EXPECT_EQ(e[3].text, "q");
+  EXPECT_EQ(e[4].kind, Kind::Move);
+  EXPECT_EQ(e[5].milliseconds, 600);
+  EXPECT_EQ(e[6].text, "e.png");
+  EXPECT_EQ(e[7].kind, Kind::DoubleClick);
+  EXPECT_EQ(e[7].x, 5.5f);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"editor", "p.so", "--click", "1"},         // one number
+      {"editor", "p.so", "--click", "1,2,3,4"},   // too many
+      {"editor", "p.so", "--click", "1,2,hyper"}, // unknown modifier
+      {"editor", "p.so", "--move", "1,2,shift"},  // a move has no modifiers
+      {"editor", "p.so", "--wheel", "1,2,1.5"},   // whole notches only
+      {"editor", "p.so", "--scale", "0"},         // no such scale
+      {"editor", "p.so", "--idle", "-5"},         // no negative time
+      {"editor", "p.so", "--click", "nan,3"},     // not a coordinate
+      {"process", "p.so", "--click", "1,2"},      // events belong to editor
+  };
+  for (const auto& args : bad) EXPECT_THROW(ParseCommandLine(args), UsageError) << args[3];
+}
+
 TEST(Vst3MemoryStreamTest, ReadsWhatWasWrittenAndStopsAtTheEnd) {
   Vst3MemoryStream stream;
   char text[] = "abcdef";
