@@ -59,6 +59,9 @@ public:
       build(*ui);
       plugin.layoutDone = true;
     });
+    // Each editor starts at the size and scale asked for, not at the last one's.
+    plugin.CloseEditor();
+    plugin.SetLastEditorSize(0, 0, 1.0f);
     plugin.OpenEditor();
     handledWhileOpening = plugin.handled;
     plugin.handled.clear();

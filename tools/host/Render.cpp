@@ -3,6 +3,7 @@
 #include "tools/host/HostError.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -57,4 +58,14 @@ AudioBuffer Render(PluginHost& host, const AudioBuffer& main, const AudioBuffer*
     host.Process(in.data(), out.data(), n);
   }
   return result;
+}
+
+void ProcessSilence(PluginHost& host, const ChannelLayout& layout, int frames) {
+  const std::vector<float> silence(static_cast<size_t>(frames), 0.0f);
+  std::vector<std::vector<float>> outputs(static_cast<size_t>(layout.outputs),
+                                          std::vector<float>(static_cast<size_t>(frames)));
+  std::vector<const float*> in(static_cast<size_t>(layout.TotalInputs()), silence.data());
+  std::vector<float*> out;
+  for (auto& channel : outputs) out.push_back(channel.data());
+  host.Process(in.data(), out.data(), frames);
 }

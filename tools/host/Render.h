@@ -15,3 +15,8 @@ ChannelLayout ChooseLayout(int mainChannels, int sideChainChannels, int outputs)
 // silence. Returns the outputs at the input's sample rate.
 AudioBuffer Render(PluginHost& host, const AudioBuffer& main, const AudioBuffer* sideChain,
                    int outputs, int blockSize);
+
+// Runs one block of silence through a prepared host, as a host that is
+// playing does between changes: parameter changes set on the host reach the
+// processor with it.
+void ProcessSilence(PluginHost& host, const ChannelLayout& layout, int frames);

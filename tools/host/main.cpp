@@ -54,6 +54,11 @@ void RunEditor(const CommandLine& line) {
   std::unique_ptr<PluginHost> host = OpenPlugin(line.plugin);
   if (!line.loadState.empty()) host->RestoreState(ReadStateFile(line.loadState));
   ApplyAssignments(*host, line.settings);
+  // As in a host that plays: the settings reach the processor before the
+  // editor opens, so the editor shows what the processor does.
+  const ChannelLayout layout = ChooseLayout(line.outputs == 1 ? 1 : 2, 0, line.outputs);
+  host->Prepare(layout, 48000.0, line.blockSize);
+  ProcessSilence(*host, layout, line.blockSize);
   host->TakeToldChanges(); // only what the editor tells counts
   RunEditorSession(*host, line.editorScale, line.editorEvents);
   const std::vector<HostedParameter> parameters = host->Parameters();
