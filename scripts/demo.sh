@@ -2,7 +2,8 @@
 # Installs what is missing, builds the three deliverables and shows them: what
 # each one exports, the parameter table of a fresh instance, and a demo render
 # of a test signal through the VST 3 and the VST 2.4 deliverable with the
-# command-line host, with a level summary of every output channel.
+# command-line host, with a level summary of every output channel and a
+# picture of the editor at scale 1.0 for each setting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -29,7 +30,8 @@ host="$out/vanto-host"
 demo=build/demo
 mkdir -p "$demo"
 echo
-echo "== Demo render (files in $demo; levels in dBFS from 0.25 s on; each tone lies in one band)"
+echo "== Demo render (files in $demo; levels in dBFS from 0.25 s on; each tone lies in one band;"
+echo "   beside each WAV file the plug-in's editor as it shows that setting, at scale 1.0)"
 "$host" generate "$demo/input.wav" --seconds 4
 echo "-- input.wav: tones at 80, 400, 1300, 4500 and 14000 Hz, -20 dBFS each, over pink-ish noise;"
 echo "   the 4500 Hz tone is in opposite phase on the two channels (side only)"
@@ -41,9 +43,9 @@ render() {
   shift 5
   local file="$demo/$name.$format.wav" args=()
   for setting in "$@"; do args+=(--set "$setting"); done
-  echo "-- $file: $description"
-  "$host" process "$plugin" --in "$demo/input.wav" --out "$file" --outputs "$outputs" --levels \
-    "${args[@]}"
+  echo "-- $file (editor: $demo/$name.$format.png): $description"
+  "$host" editor "$plugin" --scale 1 --png "$demo/$name.$format.png" --in "$demo/input.wav" \
+    --out "$file" --outputs "$outputs" --levels "${args[@]}"
 }
 
 for format in vst3 vst2; do
