@@ -345,6 +345,43 @@ TEST_F(LayoutEditorTest, KeysReachTheShortcutsThroughTheEditor) {
   EXPECT_TRUE(plugin.hostTold.empty());
 }
 
+TEST_F(LayoutEditorTest, ScaleChoicesResizeTheEditorOnTheNextTick) {
+  OpenEditor();
+  IControl& resizer = *UI().GetCornerResizer();
+  auto tick = [this] { plugin.GetTimer().Fire(); };
+
+  // "Fixed GUI Scale" 200% from the plug-in menu.
+  plugin.extraParams[0]->SetPlainValue(6);
+  plugin.OnParamChange(ActionFixedScale, kUI, -1);
+  EXPECT_EQ(UI().GetDrawScale(), 1.0f);
+  tick();
+  EXPECT_EQ(UI().GetDrawScale(), 2.0f);
+  EXPECT_EQ(Value(kParamGuiScale), 2.0);
+
+  // A drag on the corner rescales at once; "GUI Scale" follows without a resize request.
+  const IRect r = resizer.GetRECT();
+  UI().OnMouseDown(r.MW(), r.MH(), {.L = true});
+  UI().OnMouseDrag(r.MW() - 137.0f, r.MH() - 130.0f, -137.0f, -130.0f, {.L = true});
+  UI().OnMouseUp(r.MW() - 137.0f, r.MH() - 130.0f, {.L = true});
+  const float dragged = UI().GetDrawScale();
+  EXPECT_LT(dragged, 2.0f);
+  EXPECT_NEAR(Value(kParamGuiScale), dragged, 1e-6);
+  EXPECT_FALSE(plugin.resizePending);
+
+  // A double click on the corner returns to 1.0, waiting while a menu is open.
+  UI().OnMouseDblClick(r.MW(), r.MH(), {.L = true});
+  UI().OnMouseUp(r.MW(), r.MH(), {.L = true});
+  EXPECT_TRUE(plugin.resizePending);
+  EXPECT_EQ(Value(kParamGuiScale), 1.0);
+  OpenPopupMenu();
+  tick();
+  EXPECT_EQ(UI().GetDrawScale(), dragged);
+  ClosePopupMenu();
+  tick();
+  EXPECT_EQ(UI().GetDrawScale(), 1.0f);
+  EXPECT_FALSE(plugin.resizePending);
+}
+
 TEST_F(LayoutEditorTest, HostChangesReachTheControlsOnTheNextTickAlsoAfterAReopen) {
   OpenEditor();
   plugin.SetParameterFromHost(kParamMuteFirst, 1.0);
