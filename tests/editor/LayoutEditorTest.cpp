@@ -237,6 +237,10 @@ TEST_F(LayoutEditorTest, AReopenedEditorHasTheSameControlsAndItsLastScale) {
   CheckControlList();
   EXPECT_EQ(UI().GetDrawScale(), 1.5f);
   EXPECT_EQ(UI().GetCornerResizer()->GetRECT(), IRect(532, 504, 548, 520));
+  // Opened again without a close: the open editor is closed first.
+  OpenEditor();
+  EXPECT_TRUE(plugin.editorOpen);
+  CheckControlList();
 }
 
 TEST_F(LayoutEditorTest, TheEditorOpensAtTheScaleOfGuiScale) {

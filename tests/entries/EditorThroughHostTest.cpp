@@ -5,6 +5,8 @@
 // does, and the pictures themselves.
 
 #include "core/VANTOnogpu.h"
+#include "framework/vst2/Vst2HeadlessEditor.h"
+#include "framework/vst2/VstEffectOpcodes.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 #include "tools/host/EditorSession.h"
@@ -13,6 +15,7 @@
 #include "tools/host/ParameterAssignment.h"
 #include "tools/host/Render.h"
 #include "tools/host/TestSignal.h"
+#include "tools/host/Vst2Host.h"
 
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/IPopupMenuControl.h"
@@ -307,6 +310,38 @@ TEST_P(EditorThroughHost, ThePluginMenusTooltipsItemTurnsTheTooltipsOff) {
   Picture tip(File("tip.png")), menu(File("menu.png")), noTip(File("no-tip.png"));
   EXPECT_FALSE(tip.SameAs(noTip));
   EXPECT_FALSE(menu.SameAs(noTip));
+}
+
+TEST_P(EditorThroughHost, TheExtensionTakesOnlyRequestsThatPassTheirChecks) {
+  std::unique_ptr<PluginHost> host = Load();
+  HeadlessEditorRequest open;
+  open.op = HeadlessEditorRequest::kOpen;
+  HeadlessEditorRequest damaged = open;
+  damaged.magic = 0;
+  EXPECT_FALSE(host->EditorRequest(damaged));
+  HeadlessEditorRequest click;
+  click.op = HeadlessEditorRequest::kMouseDown;
+  click.x = kLfX;
+  click.y = kSoloY;
+  click.modifiers = HeadlessEditorRequest::kLeft;
+  EXPECT_FALSE(host->EditorRequest(click)); // no editor open yet
+  ASSERT_TRUE(host->EditorRequest(open));
+  EXPECT_TRUE(host->EditorRequest(click));
+  EXPECT_EQ(Told(*host).size(), 1u);
+}
+
+TEST(EditorThroughVst2, TheVendorCallNeedsOurCodeAndARecord) {
+  const std::string path = OutDir() + kVst2.relativePath;
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " was not built";
+  ScopedTempFolder data;
+  ScopedEnvVar dataHome{"XDG_DATA_HOME", data.str()};
+  std::unique_ptr<PluginHost> host = OpenPlugin(path);
+  AEffect& effect = const_cast<AEffect&>(dynamic_cast<Vst2Host&>(*host).Effect());
+  HeadlessEditorRequest open;
+  open.op = HeadlessEditorRequest::kOpen;
+  EXPECT_EQ(effect.dispatcher(&effect, kEffVendorSpecific, FourCharCode("VnHf"), 0, &open, 0), 0);
+  EXPECT_EQ(effect.dispatcher(&effect, kEffVendorSpecific, kHeadlessEditorCode, 0, nullptr, 0), 0);
+  EXPECT_EQ(effect.dispatcher(&effect, kEffVendorSpecific, kHeadlessEditorCode, 0, &open, 0), 1);
 }
 
 // The pictures of two states at 1.0 and 2.0: the same pixels from both
