@@ -94,6 +94,9 @@ bool HeadlessEditor::Perform(const Request* r) {
   if (r->op == Request::kOpen) {
     if (!plug.OpenEditor(nullptr)) return false;
     if (r->scale > 0.0f) {
+      // One idle tick first, so that a scale the plug-in still has to apply
+      // (from a restored state) does not replace the one asked for.
+      plug.GetTimer().Fire();
       IGraphics* ui = plug.GetUI();
       ui->Resize(ui->Width(), ui->Height(), r->scale);
     }

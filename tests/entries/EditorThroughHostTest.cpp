@@ -330,6 +330,27 @@ TEST_P(EditorThroughHost, TheExtensionTakesOnlyRequestsThatPassTheirChecks) {
   EXPECT_EQ(Told(*host).size(), 1u);
 }
 
+TEST_P(EditorThroughHost, TheScaleAskedForWinsOverTheScaleOfARestoredState) {
+  std::vector<uint8_t> state;
+  {
+    std::unique_ptr<PluginHost> host = Load();
+    RunEditorSession(*host, 1.5f, {});
+    EXPECT_EQ(host->ParameterDisplay(kParamGuiScale), "1.50");
+    state = host->SaveState();
+  }
+  std::unique_ptr<PluginHost> host = OpenPlugin(Path());
+  host->RestoreState(state);
+  RunEditorSession(*host, 2.0f, {Png(File("restored.png"))});
+  Picture restored(File("restored.png"));
+  EXPECT_EQ(restored.Width(), 1096);
+  EXPECT_EQ(host->ParameterDisplay(kParamGuiScale), "2.00");
+  // Opened at its own scale, the editor takes the restored one.
+  host = OpenPlugin(Path());
+  host->RestoreState(state);
+  RunEditorSession(*host, 0.0f, {Png(File("own.png"))});
+  EXPECT_EQ(Picture(File("own.png")).Width(), 822);
+}
+
 TEST(EditorThroughVst2, TheVendorCallNeedsOurCodeAndARecord) {
   const std::string path = OutDir() + kVst2.relativePath;
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " was not built";
