@@ -272,7 +272,7 @@ TEST_F(ArtworkTest, ValueWindowsUnderDarkTextAreLight) {
   }
 }
 
-TEST(ArtworkLabels, LabelsStayInsideTheEditorAndClearOfEveryControl) {
+TEST(ArtworkLabels, LabelsStayInsideTheEditorClearOfEveryControlAndOffThePlatesEdge) {
   Surface surface = artwork::MakeImage(1, 1);
   artwork::Context cr = artwork::MakeContext(surface.get());
   const auto controls = artwork::layout::ControlRects();
@@ -290,6 +290,14 @@ TEST(ArtworkLabels, LabelsStayInsideTheEditorAndClearOfEveryControl) {
       EXPECT_FALSE(overlaps) << "overlaps the control at " << c.left << ", " << c.top << ", "
                              << c.right << ", " << c.bottom;
     }
+    // A label lies wholly on the band plate or wholly beside it.
+    const artwork::layout::Rect& p = artwork::layout::kBandPlate;
+    const bool inside = box.left >= p.left + 2 && box.right <= p.right - 2 &&
+                        box.top >= p.top + 2 && box.bottom <= p.bottom - 2;
+    const bool outside =
+        box.right <= p.left || box.left >= p.right || box.bottom <= p.top || box.top >= p.bottom;
+    EXPECT_TRUE(inside || outside) << "crosses the plate's edge: " << box.left << ", " << box.top
+                                   << ", " << box.right << ", " << box.bottom;
   }
 }
 

@@ -45,7 +45,9 @@ std::vector<PanelLabel> BuildLabels() {
   // Bands: a name over each column of keys.
   static const char* const kBands[5] = {"LF", "LMF", "MF", "HMF", "HF"};
   for (int i = 0; i < 5; ++i) add(kBands[i], kBandLook, kMute[i].CentreX(), 126.5);
-  add("ROUTE", kSmallLook, kRoute[0].left - 5, kRoute[0].CentreY(), Align::Right, kLabelDim);
+  // The row label sits in the margin beside the plate, not across its edge.
+  add("ROUTE", TextLook{Face::CondensedBold, 7.0, 0.5}, kBandPlate.left - 2, kRoute[0].CentreY(),
+      Align::Right, kLabelDim);
 
   // Lower section.
   add("PROCESSING MODE", kSectionLook, kProcessingMode.CentreX(), kLowerRow);
@@ -100,13 +102,14 @@ void DrawPanel(cairo_t* cr) {
   cairo_paint(cr);
 
   // The bands sit on a slightly raised plate, split by a groove under each crossover.
-  RoundedRect(cr, 36.5, 120.5, 474, 222, 6);
+  const layout::Rect& plate = layout::kBandPlate;
+  RoundedRect(cr, plate.left + 0.5, plate.top + 0.5, plate.Width() - 1, plate.Height() - 1, 6);
   SetColour(cr, kPlate, 0.85);
   cairo_fill_preserve(cr);
   SetColour(cr, kGroove);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
-  RoundedRect(cr, 37.5, 121.5, 472, 220, 5);
+  RoundedRect(cr, plate.left + 1.5, plate.top + 1.5, plate.Width() - 3, plate.Height() - 3, 5);
   SetColour(cr, kEdgeLight, 0.35);
   cairo_stroke(cr);
   for (int i = 0; i < 4; ++i)

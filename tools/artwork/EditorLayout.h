@@ -54,6 +54,9 @@ inline constexpr Rect kSideChainEnable{320, 476, 340, 508};
 inline constexpr Rect kSideChainMonitor{352, 476, 372, 508};
 inline constexpr Rect kResizer{532, 504, 548, 520};
 
+// The raised plate that carries the band columns, outline included.
+inline constexpr Rect kBandPlate{36, 120, 511, 343};
+
 // Every area the editor draws a control in.
 inline std::vector<Rect> ControlRects() {
   std::vector<Rect> rects = {kPluginMenu,       kUpdateIcon, kBypass,          kDim,
