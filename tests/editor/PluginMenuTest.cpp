@@ -315,6 +315,26 @@ TEST_F(PluginMenuSettingsTest, LeftOutItemsAndEmptyGroupsDoNotAppear) {
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/changes"});
 }
 
+TEST_F(PluginMenuSettingsTest, AnAddressLongerThan4096CharactersIsNotOpened) {
+  // "file://" and a folder of 4089 characters make 4096: the longest address
+  // opened. One more character would be cut to a different folder, so nothing
+  // is opened rather than that; the manual's address is longer still.
+  const std::string fits = "/" + std::string(4088, 'a');
+  const std::string tooLong = fits + "b";
+  for (const std::string& folder : {fits, tooLong}) {
+    SCOPED_TRACE(folder.size());
+    opened.clear();
+    IBInfoMenuMT& control = Build(-1, -1, folder, -1, -1, -1, {}, {}, {}, {});
+    control.BuildPluginMenu();
+    Choose(control, control.GetMenu(), 4); // "Open manual ..."
+    Choose(control, control.GetMenu(), 7); // "Open data folder ..."
+    if (folder == fits)
+      EXPECT_EQ(opened, std::vector<std::string>{"file://" + fits});
+    else
+      EXPECT_TRUE(opened.empty());
+  }
+}
+
 TEST_F(PluginMenuSettingsTest, OptionalItemsAppearAndAct) {
   IBInfoMenuMT& control =
       Build(ActionAbout, -1, "/data", kParamOnlineUpdateCheck, kParamFilterSlope, 40,
