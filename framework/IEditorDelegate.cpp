@@ -12,18 +12,56 @@ IParam* IEditorDelegate::GetParam(int idx) const {
   return params[static_cast<size_t>(idx)].get();
 }
 
-bool IEditorDelegate::OpenEditor(void*) {
+bool IEditorDelegate::OpenEditor(void* parentWindow) {
   if (!HasUI() || !makeGraphics) return false;
   if (graphics) CloseEditor();
-  graphics.reset(makeGraphics());
+  graphics = MakeEditorGraphics();
   if (!graphics) return false;
-  if (sizeLimits)
-    graphics->SetSizeLimits(sizeLimits->minW, sizeLimits->maxW, sizeLimits->minH, sizeLimits->maxH);
-  if (lastWidth > 0 && lastHeight > 0) graphics->Resize(lastWidth, lastHeight, lastScale);
+  if (parentWindow != nullptr && !graphics->OpenWindow(parentWindow)) {
+    graphics.reset();
+    return false;
+  }
   // The window opens before the layout runs, so the layout sees an open editor.
   windowOpen = true;
   if (layout) layout(graphics.get());
   OnEditorOpened();
+  return true;
+}
+
+std::unique_ptr<IGraphics> IEditorDelegate::MakeEditorGraphics() {
+  std::unique_ptr<IGraphics> made(makeGraphics ? makeGraphics() : nullptr);
+  if (!made) return made;
+  if (sizeLimits)
+    made->SetSizeLimits(sizeLimits->minW, sizeLimits->maxW, sizeLimits->minH, sizeLimits->maxH);
+  if (lastWidth > 0 && lastHeight > 0) made->Resize(lastWidth, lastHeight, lastScale);
+  return made;
+}
+
+bool IEditorDelegate::GetEditorPixelSize(int& pixelWidth, int& pixelHeight) {
+  if (!HasUI()) return false;
+  std::unique_ptr<IGraphics> probe;
+  IGraphics* ui = graphics.get();
+  if (ui == nullptr) {
+    // A closed editor: the size a new one takes, without window or layout.
+    probe = MakeEditorGraphics();
+    ui = probe.get();
+  }
+  if (ui == nullptr) return false;
+  pixelWidth = ui->PixelWidth();
+  pixelHeight = ui->PixelHeight();
+  return true;
+}
+
+bool IEditorDelegate::ConstrainEditorPixelSize(int& pixelWidth, int& pixelHeight) {
+  if (!HasUI()) return false;
+  std::unique_ptr<IGraphics> probe;
+  IGraphics* ui = graphics.get();
+  if (ui == nullptr) {
+    probe = MakeEditorGraphics();
+    ui = probe.get();
+  }
+  if (ui == nullptr) return false;
+  ui->ConstrainPixelSize(pixelWidth, pixelHeight);
   return true;
 }
 
@@ -32,6 +70,7 @@ void IEditorDelegate::CloseEditor() {
   OnEditorClosed();
   SetLastEditorSize(graphics->Width(), graphics->Height(), graphics->GetDrawScale());
   windowOpen = false;
+  graphics->CloseWindow();
   graphics.reset();
 }
 

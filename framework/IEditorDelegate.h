@@ -33,15 +33,21 @@ public:
   bool HasUI() const { return hasUI.load(std::memory_order_relaxed); }
   void SetHasUI(bool state) { hasUI.store(state, std::memory_order_relaxed); }
 
+  // Whether an editor can be opened: the flag is set and the plug-in gave a
+  // make-graphics function.
+  bool CanOpenEditor() const { return HasUI() && static_cast<bool>(makeGraphics); }
+
   // The open editor, or null.
   IGraphics* GetUI() const { return graphics.get(); }
   bool EditorIsOpen() const { return graphics != nullptr && windowOpen; }
 
   // Builds the editor (closing one still open first), gives a re-opened editor
-  // the size and scale it had when it was last closed, lays it out and runs
-  // OnEditorOpened. Returns false when there is no editor to open.
+  // the size and scale it had when it was last closed, opens its window inside
+  // the host's parent window (none: headless), lays it out and runs
+  // OnEditorOpened. Returns false when there is no editor to open or its
+  // window cannot be opened.
   bool OpenEditor(void* parentWindow = nullptr);
-  // Runs OnEditorClosed and destroys the editor with its controls.
+  // Runs OnEditorClosed and destroys the editor with its window and controls.
   void CloseEditor();
 
   // Called after the editor was built and laid out; by default pushes every
@@ -62,6 +68,23 @@ public:
     sizeLimits = {minW, maxW, minH, maxH};
   }
 
+  // A drag in the editor changes a parameter: the host hears of its changes
+  // between one begin and one end (the plug-in base tells the host).
+  virtual void BeginInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }
+  virtual void EndInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }
+  // The editor took a new pixel size of its own accord (corner drag, scale
+  // commands); the interface layer asks the host for a window of that size.
+  virtual void EditorResizeFromUI(int pixelWidth, int pixelHeight) {
+    (void)pixelWidth;
+    (void)pixelHeight;
+  }
+
+  // The editor's size in pixels: the open editor's, else the size it would
+  // open at. False when there is no editor.
+  bool GetEditorPixelSize(int& pixelWidth, int& pixelHeight);
+  // The nearest pixel size the editor can take (see IGraphics::ConstrainPixelSize).
+  bool ConstrainEditorPixelSize(int& pixelWidth, int& pixelHeight);
+
   // Size and scale the editor had when it was last closed (0 x 0 until one
   // closed); a re-opened editor starts with them.
   int LastEditorWidth() const { return lastWidth; }
@@ -74,6 +97,9 @@ public:
   }
 
 private:
+  // A new editor as OpenEditor builds it, before its window and layout.
+  std::unique_ptr<IGraphics> MakeEditorGraphics();
+
   std::vector<std::unique_ptr<IParam>> params;
   std::atomic<bool> hasUI{true};
   MakeGraphicsFunc makeGraphics;

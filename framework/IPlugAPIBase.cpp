@@ -1,9 +1,13 @@
 #include "framework/IPlugAPIBase.h"
 
+#include <thread>
+
 IPlugAPIBase::IPlugAPIBase(const PluginConfig& config)
     : IPluginBase(config),
       // make_unique value-initialises: no parameter starts queued.
       pendingForEditor(std::make_unique<std::atomic<bool>[]>(
+          static_cast<size_t>(config.nParams > 0 ? config.nParams : 1))),
+      gestureOpen(std::make_unique<std::atomic<bool>[]>(
           static_cast<size_t>(config.nParams > 0 ? config.nParams : 1))),
       timer(std::make_unique<IdleTimer>([this] { OnTimerTick(); })) {}
 
@@ -42,11 +46,48 @@ void IPlugAPIBase::SendAllParamsToHostAndUI() {
     IParam* param = GetParam(i);
     InformHostOfParamChange(i, param->NormalizeValue(param->Value()));
   }
-  SendAllParameterValuesToUI();
+  PushAllParamValuesToEditor();
+}
+
+void IPlugAPIBase::PushParamValueToEditor(int paramIdx) {
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
+  if (std::this_thread::get_id() == timer->OwnerThread())
+    SendParameterValueFromDelegate(paramIdx, param->Value(), false);
+  else
+    QueueParameterForEditor(paramIdx);
+}
+
+void IPlugAPIBase::PushAllParamValuesToEditor() {
+  for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
+}
+
+bool IPlugAPIBase::OpenEditorOnThisThread(void* parentWindow) {
+  timer->AdoptCurrentThread();
+  return OpenEditor(parentWindow);
+}
+
+void IPlugAPIBase::BeginInformHostOfParamChangeFromUI(int paramIdx) {
+  if (paramIdx < 0 || paramIdx >= NParams()) return;
+  if (gestureOpen[static_cast<size_t>(paramIdx)].exchange(true)) return;
+  InformHostOfBeginEdit(paramIdx);
+}
+
+void IPlugAPIBase::EndInformHostOfParamChangeFromUI(int paramIdx) {
+  if (paramIdx < 0 || paramIdx >= NParams()) return;
+  if (!gestureOpen[static_cast<size_t>(paramIdx)].exchange(false)) return;
+  InformHostOfEndEdit(paramIdx);
+}
+
+bool IPlugAPIBase::InHostGesture(int paramIdx) const {
+  return paramIdx >= 0 && paramIdx < NParams() &&
+         gestureOpen[static_cast<size_t>(paramIdx)].load(std::memory_order_relaxed);
 }
 
 void IPlugAPIBase::OnTimerTick() {
-  if (HasUI()) {
+  // Queued values reach the controls on the editor's thread only; a tick on
+  // another thread leaves them queued.
+  if (HasUI() && std::this_thread::get_id() == timer->OwnerThread()) {
     for (int i = 0; i < NParams(); ++i) {
       if (pendingForEditor[static_cast<size_t>(i)].exchange(false, std::memory_order_acquire))
         SendParameterValueFromDelegate(i, GetParam(i)->Value(), false);

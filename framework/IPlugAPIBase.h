@@ -36,6 +36,20 @@ public:
   // Sends every parameter's value to the host and to the editor's controls.
   void SendAllParamsToHostAndUI();
 
+  // Pushes a parameter's current value into the controls bound to it: at once
+  // on the editor's thread (the idle timer's), else queued for the next tick.
+  void PushParamValueToEditor(int paramIdx);
+  void PushAllParamValuesToEditor();
+
+  // Opens the editor inside the host's window on the calling thread, which
+  // becomes the editor's and the idle timer's thread.
+  bool OpenEditorOnThisThread(void* parentWindow);
+
+  // A drag in the editor: the layer tells the host where the gesture on the
+  // parameter begins and ends; changes inside it reach the host on their own.
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override;
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override;
+
   // The idle work of each timer tick (also run by RunIdleTasks' caller).
   virtual void RunIdleTasks() {}
   IdleTimer& GetTimer() { return *timer; }
@@ -43,10 +57,19 @@ public:
   void OnTimerTick();
 
 protected:
-  // The interface layer tells the host of a parameter change from the plug-in side.
+  // The interface layer tells the host of a parameter change from the plug-in
+  // side: inside an editor gesture the change alone, else a complete edit.
   virtual void InformHostOfParamChange(int, double) {}
+  virtual void InformHostOfBeginEdit(int) {}
+  virtual void InformHostOfEndEdit(int) {}
+  // Whether an editor gesture on the parameter is open (read on any thread).
+  bool InHostGesture(int paramIdx) const;
+
+  // A recalled preset reaches the controls by the editor-thread rule.
+  void OnRestoreState() override { PushAllParamValuesToEditor(); }
 
 private:
   std::unique_ptr<std::atomic<bool>[]> pendingForEditor;
+  std::unique_ptr<std::atomic<bool>[]> gestureOpen;
   std::unique_ptr<IdleTimer> timer;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
-// The plug-in's 20 ms idle timer. It belongs to the thread that created it and
-// fires only when that thread pumps it: the interface layers pump it from the
-// host's idle calls, tests pump it directly, so every tick is deterministic.
+// The plug-in's 20 ms idle timer. It belongs to the thread that created it
+// until an editor opens on another thread, which then takes it over (the
+// editor and the timer share one thread). It fires only when pumped: the
+// interface layers pump it from the host's run loop or idle calls, tests pump
+// it directly, so every tick is deterministic.
 class IdleTimer {
 public:
   static constexpr int kPeriodMs = 20;
@@ -15,7 +18,10 @@ public:
 
   void Stop() { running = false; }
   bool IsRunning() const { return running; }
-  std::thread::id OwnerThread() const { return owner; }
+  // Read from any thread; the owner changes only while no editor is open.
+  std::thread::id OwnerThread() const { return owner.load(std::memory_order_acquire); }
+  // The calling thread becomes the timer's (and the editor's) thread.
+  void AdoptCurrentThread() { owner.store(std::this_thread::get_id(), std::memory_order_release); }
 
   // Runs one tick when the timer is running.
   void Fire() {
@@ -32,7 +38,7 @@ public:
 
 private:
   std::function<void()> callback;
-  std::thread::id owner;
+  std::atomic<std::thread::id> owner;
   bool running = true;
   int pendingMs = 0;
 };

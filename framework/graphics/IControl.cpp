@@ -116,6 +116,7 @@ void IControl::SetDirty(bool triggerAction, int valIdx) {
     if (valIdx != kNoValIdx && i != valIdx) continue;
     const int paramIdx = GetParamIdx(i);
     if (paramIdx < 0 || dlg == nullptr) continue;
+    if (IsHeld()) graphics->BeginParamGesture(paramIdx);
     dlg->SendParameterValueFromUI(paramIdx, GetValue(i));
     graphics->UpdatePeerControls(this, i);
   }

@@ -32,6 +32,8 @@ IGraphics::IGraphics(IEditorDelegate& dlg, int w, int h, int framesPerSecond, fl
 }
 
 IGraphics::~IGraphics() {
+  // A drag cut short by closing still ends its gestures at the host.
+  EndParamGestures();
   // Overlays and controls go before the drawing context they may use.
   CloseOverlays();
   controls.clear();
@@ -72,6 +74,47 @@ void IGraphics::Resize(int newWidth, int newHeight, float newScale) {
     if (cornerResizer) cornerResizer->OnRescale();
   }
   SetAllControlsDirty();
+  // Only the open editor has a host window to resize; an editor still being
+  // built (given its last size) or probed for its size has none.
+  if (!followingHost && delegate.GetUI() == this)
+    delegate.EditorResizeFromUI(PixelWidth(), PixelHeight());
+}
+
+void IGraphics::FollowHostSize(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  followingHost = true;
+  if (resizeMode == ResizeMode::Scale) {
+    Resize(width, height, ScaleToFit(pixelWidth, pixelHeight));
+  } else {
+    int w = pixelWidth;
+    int h = pixelHeight;
+    ConstrainPixelSize(w, h);
+    Resize(static_cast<int>(std::lround(w / drawScale)),
+           static_cast<int>(std::lround(h / drawScale)), drawScale);
+  }
+  followingHost = false;
+}
+
+float IGraphics::ScaleToFit(int pixelWidth, int pixelHeight) const {
+  // The largest scale whose picture fits both sides.
+  const float scale = std::min(static_cast<float>(pixelWidth) / static_cast<float>(width),
+                               static_cast<float>(pixelHeight) / static_cast<float>(height));
+  return std::clamp(scale, minScale, maxScale);
+}
+
+void IGraphics::ConstrainPixelSize(int& pixelWidth, int& pixelHeight) const {
+  if (resizeMode == ResizeMode::Scale) {
+    const float scale = ScaleToFit(pixelWidth, pixelHeight);
+    pixelWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    pixelHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+  } else {
+    const int w =
+        std::clamp(static_cast<int>(std::lround(pixelWidth / drawScale)), minWidth, maxWidth);
+    const int h =
+        std::clamp(static_cast<int>(std::lround(pixelHeight / drawScale)), minHeight, maxHeight);
+    pixelWidth = std::max(1, static_cast<int>(std::lround(w * drawScale)));
+    pixelHeight = std::max(1, static_cast<int>(std::lround(h * drawScale)));
+  }
 }
 
 void IGraphics::SetSizeLimits(int minW, int maxW, int minH, int maxH) {

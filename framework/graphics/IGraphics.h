@@ -62,14 +62,40 @@ public:
   int PixelWidth() const;
   int PixelHeight() const;
   // Resizes the editor to a design size at a draw scale, kept within the
-  // limits; changes nothing when both are what the editor has.
-  virtual void Resize(int newWidth, int newHeight, float newScale);
+  // limits; changes nothing when both are what the editor has. A change the
+  // editor makes itself asks the host for a window of the new pixel size.
+  void Resize(int newWidth, int newHeight, float newScale);
+  // The host's window now has this pixel size: the editor takes the largest
+  // scale (scale mode) or design size (size mode) that fits, within the
+  // limits, without asking the host back.
+  void FollowHostSize(int pixelWidth, int pixelHeight);
+  // The nearest pixel size the editor can take, asked for a host's proposal:
+  // the editor's aspect ratio within the scale limits (scale mode), the size
+  // limits at the current scale (size mode).
+  void ConstrainPixelSize(int& pixelWidth, int& pixelHeight) const;
   void SetSizeLimits(int minW, int maxW, int minH, int maxH);
   void SetScaleLimits(float minScale, float maxScale);
   float GetMinScale() const { return minScale; }
   float GetMaxScale() const { return maxScale; }
   // How many times the size or scale changed.
   int ResizeCount() const { return resizeCount; }
+
+  // --- The window --------------------------------------------------------
+  // Opens the editor's window inside the host's window; an editor without a
+  // platform has none and answers false. Closing goes back to headless.
+  virtual bool OpenWindow(void* parent) {
+    (void)parent;
+    return false;
+  }
+  virtual void CloseWindow() {}
+  // The window's file descriptor, readable when its events wait; -1 without
+  // a window.
+  virtual int WindowFileDescriptor() const { return -1; }
+  // Handles the window's waiting events; never waits for more.
+  virtual void ProcessWindowEvents() {}
+  // The window's frame timer, run by the host's run loop or idle calls: the
+  // waiting events, then OnTimer with the time now.
+  bool OnFrameTimer();
 
   // --- Controls ---------------------------------------------------------
   // Takes ownership. A tag of 0 or more already in use refuses the control
@@ -144,6 +170,10 @@ public:
   void EnableTooltips(bool enable);
   bool TooltipsEnabled() const { return tooltipsEnabled; }
   bool TooltipShowing() const { return !tooltipRect.Empty(); }
+  // Where the mouse was last seen, in editor units (for keys and wheel turns
+  // that a host forwards without a position).
+  float MouseX() const { return mouseX; }
+  float MouseY() const { return mouseY; }
   // The index of the control under the mouse, or -1.
   int GetMouseOverIdx() const { return mouseOverIdx; }
   void SetMouseOverIdx(int index) { mouseOverIdx = index; }
@@ -172,8 +202,13 @@ public:
 
   // --- Mouse capture and cursor -----------------------------------------
   IControl* GetCapturedControl() const { return captured; }
-  // Forgets which control holds the mouse; shows the cursor if a drag hid it.
+  // Forgets which control holds the mouse; shows the cursor if a drag hid it
+  // and ends the gestures the held control began.
   void ReleaseMouseCapture();
+  // A control that holds the mouse changes a parameter: the host hears of the
+  // parameter's changes as one gesture, from the first change to the release.
+  void BeginParamGesture(int paramIdx);
+  bool InParamGesture(int paramIdx) const;
   // Hides the cursor (remembering where it was) or shows it again; when it
   // was hidden with restorePosition it comes back where it was hidden.
   void HideMouseCursor(bool hide = true, bool restorePosition = true);
@@ -245,12 +280,14 @@ public:
 
 private:
   IControl* ControlAt(float x, float y) const;
+  float ScaleToFit(int pixelWidth, int pixelHeight) const;
   void UpdateMouseOver(float x, float y, const MouseModifiers& mod);
   void SetMouseOverControl(IControl* control, float x, float y, const MouseModifiers& mod);
   void HideTooltip();
   void ShowTooltip();
   void DragResize(float x, float y);
   void EndResizeDrag();
+  void EndParamGestures();
   void CloseOverlays();
   void MakeContext();
   void DrawRegion(const IRect& region);
@@ -266,6 +303,7 @@ private:
   int minWidth = 1, maxWidth = 1 << 15, minHeight = 1, maxHeight = 1 << 15;
   float minScale = 0.1f, maxScale = 10.0f;
   int resizeCount = 0;
+  bool followingHost = false; // a resize from the host is not asked back
 
   std::vector<std::unique_ptr<IControl>> controls;
   std::unique_ptr<ICornerResizerControl> cornerResizer;
@@ -302,6 +340,7 @@ private:
   KeyHandlerFunc keyHandler;
 
   IControl* captured = nullptr;
+  std::vector<int> gestureParams; // parameters in an open gesture
   bool cursorHidden = false;
   bool restoreOnShow = true;
   float hiddenX = 0.0f, hiddenY = 0.0f;

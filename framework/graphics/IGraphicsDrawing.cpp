@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 // Drawing: the primitives the controls call (in editor units, scaled by the
@@ -317,6 +318,12 @@ bool IGraphics::OnTimer(double now) {
   Draw();
   lastFrameMs = now;
   return true;
+}
+
+bool IGraphics::OnFrameTimer() {
+  ProcessWindowEvents();
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return OnTimer(std::chrono::duration<double, std::milli>(now).count());
 }
 
 bool IGraphics::WritePNG(const std::string& path) {

@@ -1,9 +1,11 @@
+#include "framework/IEditorDelegate.h"
 #include "framework/graphics/ICornerResizerControl.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IMessageBoxControl.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -181,6 +183,24 @@ void IGraphics::ReleaseMouseCapture() {
   captured = nullptr;
   if (resizeDrag) EndResizeDrag();
   if (cursorHidden) HideMouseCursor(false);
+  EndParamGestures();
+}
+
+void IGraphics::BeginParamGesture(int paramIdx) {
+  if (paramIdx < 0 || InParamGesture(paramIdx)) return;
+  gestureParams.push_back(paramIdx);
+  delegate.BeginInformHostOfParamChangeFromUI(paramIdx);
+}
+
+bool IGraphics::InParamGesture(int paramIdx) const {
+  return std::find(gestureParams.begin(), gestureParams.end(), paramIdx) != gestureParams.end();
+}
+
+void IGraphics::EndParamGestures() {
+  // Taken first: an end the host answers with a new event must not see them.
+  std::vector<int> ending;
+  ending.swap(gestureParams);
+  for (int paramIdx : ending) delegate.EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IGraphics::HideMouseCursor(bool hide, bool restorePosition) {

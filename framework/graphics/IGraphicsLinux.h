@@ -2,11 +2,27 @@
 
 #include "framework/graphics/IGraphics.h"
 
+#include <memory>
+
+class X11EditorWindow;
+
 // The editor's graphics on Linux, the platform class the plug-in creates for
-// its editor. Until the window layer gives it a window surface it draws into
-// an image (headless), which the tests and the command-line host use.
+// its editor. Headless it draws into an image (the tests and the command-line
+// host use that); opened in a host's X11 window it draws into a child window
+// of its own and takes that window's input.
 class IGraphicsLinux : public IGraphics {
 public:
-  IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale)
-      : IGraphics(delegate, width, height, fps, scale) {}
+  IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale);
+  ~IGraphicsLinux() override;
+
+  // parent: the host's X11 window id.
+  bool OpenWindow(void* parent) override;
+  void CloseWindow() override;
+  int WindowFileDescriptor() const override;
+  void ProcessWindowEvents() override;
+  // The editor's own window id, or 0.
+  uint32_t WindowId() const;
+
+private:
+  std::unique_ptr<X11EditorWindow> window;
 };

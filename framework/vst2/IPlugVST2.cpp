@@ -1,6 +1,8 @@
 #include "framework/vst2/IPlugVST2.h"
 
+#include "framework/HostKeys.h"
 #include "framework/HostParamText.h"
+#include "framework/graphics/IGraphics.h"
 #include "framework/vst2/HostText.h"
 #include "framework/vst2/Vst2HeadlessEditor.h"
 #include "framework/vst2/VstEffectOpcodes.h"
@@ -80,7 +82,7 @@ int32_t IPlugVST2::EffectVersion(int32_t versionWord) {
 }
 
 void IPlugVST2::UpdateEffectFlags() {
-  effect.flags = baseFlags | (HasUI() ? kVstFlagHasEditor : 0);
+  effect.flags = baseFlags | (CanOpenEditor() ? kVstFlagHasEditor : 0);
 }
 
 intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
@@ -92,7 +94,22 @@ intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void
 void IPlugVST2::InformHostOfParamChange(int paramIdx, double normalizedValue) {
   // Before the host has opened the record it does not know it yet.
   if (!opened) return;
+  const bool inGesture = InHostGesture(paramIdx);
+  if (!inGesture) HostCall(kHostBeginEdit, paramIdx);
   HostCall(kHostAutomate, paramIdx, 0, nullptr, static_cast<float>(normalizedValue));
+  if (!inGesture) HostCall(kHostEndEdit, paramIdx);
+}
+
+void IPlugVST2::InformHostOfBeginEdit(int paramIdx) {
+  if (opened) HostCall(kHostBeginEdit, paramIdx);
+}
+
+void IPlugVST2::InformHostOfEndEdit(int paramIdx) {
+  if (opened) HostCall(kHostEndEdit, paramIdx);
+}
+
+void IPlugVST2::EditorResizeFromUI(int pixelWidth, int pixelHeight) {
+  if (opened) HostCall(kHostSizeWindow, pixelWidth, pixelHeight);
 }
 
 void IPlugVST2::InformHostOfLatencyChange(int samples) {
@@ -276,21 +293,53 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
     return headlessEditor.Perform(static_cast<const HeadlessEditorRequest*>(ptr)) ? 1 : 0;
 
   case kEffEditIdle:
+    // The host's editor thread: the window's events and redraw, then the idle tick.
+    if (IGraphics* ui = GetUI(); ui != nullptr && EditorIsOpen()) ui->OnFrameTimer();
+    GetTimer().Fire();
+    return 0;
   case kEffIdle:
-    // The host's idle calls come on its UI thread: they drive the idle timer.
     GetTimer().Fire();
     return 0;
   case kEffEditGetRect:
-    // No editor window is offered.
-    if (ptr != nullptr) *static_cast<void**>(ptr) = nullptr;
-    return 0;
+    return GetEditorRect(ptr);
   case kEffEditOpen:
+    // The editor's thread is the one that opens it.
+    return ptr != nullptr && OpenEditorOnThisThread(ptr) ? 1 : 0;
   case kEffEditClose:
+    CloseEditor();
     return 0;
+  case kEffEditKeyDown:
+  case kEffEditKeyUp:
+    return EditorKey(opcode == kEffEditKeyDown, index, value, opt);
 
   default:
     return 0;
   }
+}
+
+intptr_t IPlugVST2::GetEditorRect(void* ptr) {
+  if (ptr == nullptr) return 0;
+  auto** rect = static_cast<VstEditorRect**>(ptr);
+  *rect = nullptr;
+  int width = 0;
+  int height = 0;
+  if (!GetEditorPixelSize(width, height)) return 0;
+  editorRect = {0, 0, static_cast<int16_t>(std::min(height, INT16_MAX)),
+                static_cast<int16_t>(std::min(width, INT16_MAX))};
+  *rect = &editorRect;
+  return 1;
+}
+
+intptr_t IPlugVST2::EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers) {
+  IGraphics* ui = GetUI();
+  if (ui == nullptr || !EditorIsOpen()) return 0;
+  const int mods = std::isfinite(modifiers) ? static_cast<int>(modifiers) : 0;
+  const IKeyPress key = KeyPressFromHost(static_cast<uint32_t>(std::max(character, 0)),
+                                         static_cast<int>(virtualKey), mods);
+  if (key.key == KeyCode::None && key.utf8[0] == '\0') return 0;
+  const bool taken = down ? ui->OnKeyDown(ui->MouseX(), ui->MouseY(), key)
+                          : ui->OnKeyUp(ui->MouseX(), ui->MouseY(), key);
+  return taken ? 1 : 0;
 }
 
 void IPlugVST2::Open() {
@@ -482,6 +531,7 @@ intptr_t IPlugVST2::SetChunk(bool isBank, const void* data, intptr_t size) {
   // The current preset follows the live state.
   ModifyCurrentPreset();
   if (end < 0) return 0;
-  SendAllParameterValuesToUI();
+  // A host may set a chunk from a thread other than the editor's.
+  PushAllParamValuesToEditor();
   return 1;
 }

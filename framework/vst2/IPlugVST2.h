@@ -6,6 +6,7 @@
 #include "framework/IPlugProcessor.h"
 #include "framework/InstanceInfo.h"
 #include "framework/vst2/AEffect.h"
+#include "framework/vst2/VstEditorRect.h"
 
 #include <atomic>
 #include <cstdint>
@@ -45,8 +46,15 @@ public:
   // ((major * 10 + minor) * 10 + bugfix) * 10.
   static int32_t EffectVersion(int32_t versionWord);
 
+  // The editor's own resizes: the host is asked for a window of that size.
+  void EditorResizeFromUI(int pixelWidth, int pixelHeight) override;
+
 protected:
+  // A change inside an editor gesture is an automate call alone; any other is
+  // wrapped in begin and end edit.
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfBeginEdit(int paramIdx) override;
+  void InformHostOfEndEdit(int paramIdx) override;
   void InformHostOfLatencyChange(int samples) override;
 
 private:
@@ -77,6 +85,8 @@ private:
                                  const VstSpeakerArrangement* outputs);
   bool GetParamText(int32_t opcode, int paramIdx, char* dest) const;
   bool SetParamFromText(int paramIdx, const char* text);
+  intptr_t GetEditorRect(void* ptr);
+  intptr_t EditorKey(bool down, int32_t character, intptr_t virtualKey, float modifiers);
   bool FillParameterProperties(int paramIdx, VstParameterProperties* props) const;
   bool FillPinProperties(bool isInput, int pin, VstPinProperties* props) const;
   intptr_t CanDo(const char* text) const;
@@ -89,6 +99,8 @@ private:
   int32_t baseFlags = 0;
   // Set by the open call; the editor's thread reads it before calling the host.
   std::atomic<bool> opened{false};
+  // The editor's rectangle handed to the host; valid until the next request.
+  VstEditorRect editorRect{};
   // The last chunk handed to the host; it stays valid until the next chunk call.
   ByteBlock chunkForHost;
   // Scratch of the obsolete accumulating process: the block is rendered here

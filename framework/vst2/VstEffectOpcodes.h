@@ -18,9 +18,9 @@ enum VstEffectOpcode : int32_t {
   kEffSetBlockSize = 11,   // value: largest block
   kEffMainsChanged = 12,   // value: 1 resume, 0 suspend
   kEffEditGetRect = 13,    // ptr: rectangle** -> 1 when there is an editor
-  kEffEditOpen = 14,       // ptr: parent window
+  kEffEditOpen = 14,       // ptr: parent window (the X11 window id as the pointer's value)
   kEffEditClose = 15,
-  kEffEditIdle = 19,
+  kEffEditIdle = 19,              // from the host's editor thread, about 25 times a second
   kEffGetChunk = 23,              // index: 0 bank, else program; ptr: void** -> byte count
   kEffSetChunk = 24,              // index: 0 bank, else program; value: byte count; ptr: data
   kEffProcessEvents = 25,         // ptr: event list
@@ -42,6 +42,8 @@ enum VstEffectOpcode : int32_t {
   kEffIdle = 53,
   kEffGetParameterProperties = 56, // index, ptr: VstParameterProperties* -> 1 when filled
   kEffGetVstVersion = 58,
+  kEffEditKeyDown = 59, // index: character, value: virtual key, opt: modifiers -> 1 when taken
+  kEffEditKeyUp = 60,   // as kEffEditKeyDown
   kEffBeginSetProgram = 67,
   kEffEndSetProgram = 68,
   kEffStartProcess = 71,

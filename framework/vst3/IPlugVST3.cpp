@@ -4,6 +4,7 @@
 #include "core/ParseKiloNumber.h"
 #include "framework/HostParamText.h"
 #include "framework/vst3/PluginFactory.h"
+#include "framework/vst3/Vst3PlugView.h"
 #include "framework/vst3/Vst3Strings.h"
 
 #include <algorithm>
@@ -90,13 +91,6 @@ IPlugVST3::~IPlugVST3() {
 
 bool IPlugVST3::InsideProcessCall() const {
   return processingInstance == this;
-}
-
-void IPlugVST3::PushValueToEditor(int paramIdx) {
-  if (std::this_thread::get_id() == GetTimer().OwnerThread())
-    SendParameterValueFromDelegate(paramIdx, GetParam(paramIdx)->Value(), false);
-  else
-    QueueParameterForEditor(paramIdx);
 }
 
 // --- Buses ---
@@ -295,6 +289,10 @@ void IPlugVST3::AttachRunLoop(FUnknown* context) {
   Linux::IRunLoop* loop = QueryInterface<Linux::IRunLoop>(context);
   if (!loop && PluginFactory::Current())
     loop = QueryInterface<Linux::IRunLoop>(PluginFactory::Current()->HostContext());
+  RegisterIdleTimer(loop);
+}
+
+void IPlugVST3::RegisterIdleTimer(Linux::IRunLoop* loop) {
   if (!loop) return;
   if (loop->registerTimer(static_cast<Linux::ITimerHandler*>(this), IdleTimer::kPeriodMs) ==
       kResultOk)
@@ -308,6 +306,18 @@ void IPlugVST3::DetachRunLoop() {
   runLoop->unregisterTimer(static_cast<Linux::ITimerHandler*>(this));
   runLoop->release();
   runLoop = nullptr;
+  runLoopOfFrame = false;
+}
+
+void IPlugVST3::AttachRunLoopOfFrame(IPlugFrame* frame) {
+  if (runLoop || !frame) return;
+  RegisterIdleTimer(QueryInterface<Linux::IRunLoop>(frame));
+  runLoopOfFrame = runLoop != nullptr;
+}
+
+void IPlugVST3::DetachRunLoopOfFrame() {
+  // The frame's run loop may go with the view; the host context's stays.
+  if (runLoopOfFrame) DetachRunLoop();
 }
 
 void IPlugVST3::onTimer() {
@@ -363,7 +373,7 @@ tresult IPlugVST3::setComponentState(IBStream* stream) {
   if (!end || chunk.Get(&bypassWord, *end) < 0) return kResultFalse;
   UnserializeStateChunk(chunk, 0);
   SetBypassed(bypassWord != 0);
-  for (int i = 0; i < NParams(); ++i) PushValueToEditor(i);
+  for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
   return kResultOk;
 }
 
@@ -508,7 +518,25 @@ void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue) {
     anyEditPending = true;
     return;
   }
-  if (componentHandler) PerformEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+  if (!componentHandler) return;
+  if (InHostGesture(paramIdx))
+    componentHandler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+  else
+    PerformEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+}
+
+void IPlugVST3::InformHostOfBeginEdit(int paramIdx) {
+  if (componentHandler && !InsideProcessCall())
+    componentHandler->beginEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IPlugVST3::InformHostOfEndEdit(int paramIdx) {
+  if (componentHandler && !InsideProcessCall())
+    componentHandler->endEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IPlugVST3::EditorResizeFromUI(int pixelWidth, int pixelHeight) {
+  if (attachedView) attachedView->RequestResize(pixelWidth, pixelHeight);
 }
 
 void IPlugVST3::PerformEdit(ParamID id, ParamValue normalizedValue) {
@@ -665,7 +693,7 @@ tresult IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
   if (!param) return kInvalidArgument;
   // The controller's copy of the value: the plug-in's handler is not run.
   param->SetFromNormalized(ClampNormalized(value));
-  PushValueToEditor(static_cast<int>(id));
+  PushParamValueToEditor(static_cast<int>(id));
   return kResultOk;
 }
 
@@ -677,8 +705,10 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) {
   return kResultOk;
 }
 
-IPlugView* IPlugVST3::createView(FIDString) {
-  return nullptr;
+IPlugView* IPlugVST3::createView(FIDString name) {
+  if (name == nullptr || std::strcmp(name, kEditorViewType) != 0 || !CanOpenEditor())
+    return nullptr;
+  return new Vst3PlugView(*this);
 }
 
 // --- IConnectionPoint: nothing to exchange, since one object plays both parts ---

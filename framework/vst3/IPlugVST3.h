@@ -8,8 +8,11 @@
 #include "framework/vst3/Vst3HeadlessEditor.h"
 #include "framework/vst3/Vst3Host.h"
 #include "framework/vst3/Vst3Processor.h"
+#include "framework/vst3/Vst3View.h"
 
 #include <array>
+
+class Vst3PlugView;
 #include <atomic>
 #include <memory>
 
@@ -43,11 +46,21 @@ public:
   // The identifier of the layer's own bypass parameter.
   vst3::ParamID BypassParamId() const { return static_cast<vst3::ParamID>(NParams()); }
   // Registers the idle timer with the host's run loop when the object offers
-  // one (the host context, or an editor's frame), else with the one the
-  // factory's host context offers. Without a run loop the timer is not pumped.
+  // one (the host context), else with the one the factory's host context
+  // offers. Without a run loop the timer is not pumped.
   void AttachRunLoop(vst3::FUnknown* context);
   // Whether the idle timer is registered with a host run loop.
   bool TimerRegistered() const { return runLoop != nullptr; }
+  // The run loop the idle timer is registered with, or null.
+  vst3::Linux::IRunLoop* HostRunLoop() const { return runLoop; }
+  // An editor's frame: when the idle timer has no run loop yet, it is
+  // registered with the frame's for as long as the editor is open.
+  void AttachRunLoopOfFrame(vst3::IPlugFrame* frame);
+  void DetachRunLoopOfFrame();
+
+  // The view whose editor is open, or null.
+  Vst3PlugView* AttachedView() const { return attachedView; }
+  void SetAttachedView(Vst3PlugView* view) { attachedView = view; }
 
   // --- FUnknown ---
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
@@ -112,10 +125,17 @@ public:
   // --- Linux::ITimerHandler: the host run loop's 20 ms tick ---
   void onTimer() override;
 
+  // The editor's own resizes go to the host's frame.
+  void EditorResizeFromUI(int pixelWidth, int pixelHeight) override;
+
 protected:
   // Edits from the plug-in side reach the host's handler; inside the process
-  // call they wait for the block's output queue or the next idle tick.
+  // call they wait for the block's output queue or the next idle tick. A
+  // change inside an editor gesture is a perform alone; any other is a
+  // complete edit.
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfBeginEdit(int paramIdx) override;
+  void InformHostOfEndEdit(int paramIdx) override;
   void InformHostOfLatencyChange(int latency) override;
 
 private:
@@ -126,9 +146,6 @@ private:
   };
 
   bool InsideProcessCall() const;
-  // Pushes a parameter's value into its controls: at once on the editor's
-  // thread (the idle timer's), otherwise queued for the next idle tick.
-  void PushValueToEditor(int paramIdx);
   // The plug-in parameter with this host identifier, or null (also for the bypass).
   IParam* ParamForId(vst3::ParamID id) const {
     return id < static_cast<vst3::ParamID>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
@@ -150,6 +167,8 @@ private:
   void SendPendingEditsToHandler();
   // One complete edit (begin, perform, end) on the component handler, which must be set.
   void PerformEdit(vst3::ParamID id, vst3::ParamValue normalizedValue);
+  // Takes the loop's reference: kept when the timer registers, else released.
+  void RegisterIdleTimer(vst3::Linux::IRunLoop* loop);
   void DetachRunLoop();
 
   InstanceInfo instanceInfo;
@@ -159,6 +178,8 @@ private:
   bool initialized = false;
   vst3::IComponentHandler* componentHandler = nullptr;
   vst3::Linux::IRunLoop* runLoop = nullptr;
+  bool runLoopOfFrame = false;
+  Vst3PlugView* attachedView = nullptr;
 
   int nInputBuses = 0;
   int nOutputBuses = 0;

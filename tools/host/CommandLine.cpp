@@ -174,6 +174,25 @@ void ParseProcess(ArgumentReader& reader, CommandLine& line) {
     throw UsageError("--sidechain and --levels need --in");
 }
 
+void ParseWindow(ArgumentReader& reader, CommandLine& line) {
+  while (!reader.Done()) {
+    const std::string arg = reader.Take();
+    if (arg == "--set")
+      line.settings.push_back(ParseAssignment(reader.ValueOf(arg)));
+    else if (arg == "--load-state")
+      line.loadState = reader.ValueOf(arg);
+    else if (arg == "--audio")
+      line.audio = true;
+    else if (arg == "--no-run-loop")
+      line.offerRunLoop = false;
+    else if (line.plugin.empty() && arg.rfind("--", 0) != 0)
+      line.plugin = arg;
+    else
+      throw UsageError("unknown argument \"" + arg + "\"");
+  }
+  if (line.plugin.empty()) throw UsageError("no plug-in given");
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -186,6 +205,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                    : command == "params" ? CommandLine::Command::Params
                                          : CommandLine::Command::Editor;
     ParseProcess(reader, line);
+  } else if (command == "window") {
+    line.command = CommandLine::Command::Window;
+    ParseWindow(reader, line);
   } else if (command == "generate") {
     line.command = CommandLine::Command::Generate;
     while (!reader.Done()) {
@@ -219,6 +241,8 @@ const char* UsageText() {
                      [--load-state FILE] [--save-state FILE]
   vanto-host params PLUGIN [--set NAME=VALUE]...
   vanto-host editor PLUGIN [--scale S] [EVENT]... [process options]
+  vanto-host window PLUGIN [--set NAME=VALUE]... [--load-state FILE] [--audio]
+                    [--no-run-loop]
   vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N]
   vanto-host levels FILE...
 
@@ -245,6 +269,14 @@ process does. Events, at editor coordinates of the unscaled editor:
                             Tab, Backspace, Delete, Left, Right, Up, Down, Home, End
   --idle MS                 let MS milliseconds pass (tooltips show after 500)
   --png FILE                write the editor's picture as it is now
+window opens the plug-in's editor in a window of its own, embedded as a DAW
+embeds it (VST 3 on the host's run loop, VST 2.4 on idle calls 25 times a
+second), and prints every edit the plug-in reports ("begin I", "perform I
+VALUE TEXT", "end I") and every resize it asks for ("resize W H"). With
+--audio the test signal is processed meanwhile on an audio thread; with
+--no-run-loop a VST 3 editor is offered no run loop. Commands on stdin, one a
+line: params, close, open, size, save-state FILE, load-state FILE,
+set NAME=VALUE, wait MS, quit. Closing the window ends it too.
 generate writes the stereo test signal (tones at 80, 400, 1300, 4500 and
 14000 Hz over pink-ish noise); levels prints, per channel, RMS, peak and the
 level of each of those tones, from 0.25 s on.

@@ -15,18 +15,20 @@ public:
 
 // The parsed command line of vanto-host.
 struct CommandLine {
-  enum class Command { Process, Params, Editor, Generate, Levels, Help };
+  enum class Command { Process, Params, Editor, Window, Generate, Levels, Help };
   Command command = Command::Help;
 
-  std::string plugin;                         // process, params, editor
+  std::string plugin;                         // process, params, editor, window
   std::string input, sideChain, output;       // process, editor
-  std::string loadState, saveState;           // process, editor
+  std::string loadState, saveState;           // process, editor (window: loadState)
   int outputs = 2;                            // process, editor
   int blockSize = 512;                        // process, editor
   bool printLevels = false;                   // process, editor
-  std::vector<ParameterAssignment> settings;  // process, params, editor
+  std::vector<ParameterAssignment> settings;  // process, params, editor, window
   float editorScale = 0.0f;                   // editor; 0: the scale the editor opens with
   std::vector<EditorEvent> editorEvents;      // editor
+  bool audio = false;                         // window
+  bool offerRunLoop = true;                   // window
   std::string generateTo;                     // generate
   double seconds = 4.0, sampleRate = 48000.0; // generate
   unsigned seed = 1;                          // generate

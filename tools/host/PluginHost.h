@@ -3,8 +3,13 @@
 #include "framework/HeadlessEditorRequest.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class HostedEditor;
+class HostListener;
+class HostRunLoop;
 
 // One parameter as the host lists it: its position in the plug-in's list, its
 // full name and the unit label that follows a displayed value.
@@ -78,4 +83,12 @@ public:
   // Hands a request to the plug-in's headless editor, our framework's own
   // extension; false when the plug-in refused it or does not offer it.
   virtual bool EditorRequest(const HeadlessEditorRequest& request) = 0;
+
+  // What the plug-in tells the host (edits, editor resize requests) goes to
+  // the listener from now on; null for none. The listener must outlive its use.
+  virtual void SetListener(HostListener* listener) = 0;
+  // The plug-in's editor, not yet open, driven from the host's run loop
+  // (VST 3 through the frame, which answers the run loop unless offerRunLoop
+  // is false; VST 2.4 through idle calls). Null when the plug-in has none.
+  virtual std::unique_ptr<HostedEditor> MakeEditor(HostRunLoop& loop, bool offerRunLoop = true) = 0;
 };

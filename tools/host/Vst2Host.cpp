@@ -6,6 +6,7 @@
 #include "framework/vst2/VstParameterProperties.h"
 #include "framework/vst2/VstSpeakerArrangement.h"
 #include "tools/host/HostError.h"
+#include "tools/host/Vst2HostedEditor.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -73,12 +74,22 @@ intptr_t Vst2Host::HostCallback(AEffect* effect, int32_t opcode, int32_t index, 
   return host->Answer(opcode, index, value, ptr, opt);
 }
 
-intptr_t Vst2Host::Answer(int32_t opcode, int32_t index, intptr_t, void* ptr, float opt) {
+intptr_t Vst2Host::Answer(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+  HostListener* l = listener;
   switch (opcode) {
   case kHostAutomate:
     ++automations;
     told.push_back({index, opt});
+    if (l) l->OnPerformEdit(index, opt);
     return 0;
+  case kHostBeginEdit:
+    if (l) l->OnBeginEdit(index);
+    return 1;
+  case kHostEndEdit:
+    if (l) l->OnEndEdit(index);
+    return 1;
+  case kHostSizeWindow:
+    return l && l->OnResizeRequest(index, static_cast<int>(value)) ? 1 : 0;
   case kHostGetSampleRate:
     return static_cast<intptr_t>(sampleRate);
   case kHostGetBlockSize:
@@ -241,4 +252,9 @@ std::vector<ToldChange> Vst2Host::TakeToldChanges() {
 bool Vst2Host::EditorRequest(const HeadlessEditorRequest& request) {
   return Dispatch(kEffVendorSpecific, kHeadlessEditorCode, 0,
                   const_cast<HeadlessEditorRequest*>(&request)) == 1;
+}
+
+std::unique_ptr<HostedEditor> Vst2Host::MakeEditor(HostRunLoop&, bool) {
+  if ((effect->flags & kVstFlagHasEditor) == 0) return nullptr;
+  return std::make_unique<Vst2HostedEditor>(*effect);
 }

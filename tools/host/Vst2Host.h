@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/vst2/AEffect.h"
+#include "tools/host/HostListener.h"
 #include "tools/host/PluginHost.h"
 #include "tools/host/SharedLibrary.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@ public:
 
   std::vector<ToldChange> TakeToldChanges() override;
   bool EditorRequest(const HeadlessEditorRequest& request) override;
+  void SetListener(HostListener* newListener) override { listener = newListener; }
+  std::unique_ptr<HostedEditor> MakeEditor(HostRunLoop& loop, bool offerRunLoop) override;
 
   const AEffect& Effect() const { return *effect; }
   // How many automation reports the plug-in sent through the host callback.
@@ -60,6 +64,7 @@ private:
   ChannelLayout layout;
   int automations = 0;
   std::vector<ToldChange> told;
+  std::atomic<HostListener*> listener{nullptr};
   std::vector<float> silence;
   std::vector<std::vector<float>> discarded;
   std::vector<float*> inputPointers, outputPointers;

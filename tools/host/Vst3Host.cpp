@@ -2,6 +2,7 @@
 
 #include "framework/vst3/Vst3Strings.h"
 #include "tools/host/HostError.h"
+#include "tools/host/Vst3HostedEditor.h"
 #include "tools/host/Vst3MemoryStream.h"
 
 #include <cmath>
@@ -414,4 +415,11 @@ std::vector<ToldChange> Vst3Host::TakeToldChanges() {
 bool Vst3Host::EditorRequest(const HeadlessEditorRequest& request) {
   if (headlessEditor == nullptr) headlessEditor = QueryInterface<IHeadlessEditor>(component);
   return headlessEditor != nullptr && headlessEditor->perform(&request) == kResultOk;
+}
+
+std::unique_ptr<HostedEditor> Vst3Host::MakeEditor(HostRunLoop& loop, bool offerRunLoop) {
+  static HostListener ignoring;
+  if (controller == nullptr) return nullptr;
+  return std::make_unique<Vst3HostedEditor>(*controller, loop, listener ? *listener : ignoring,
+                                            offerRunLoop);
 }

@@ -42,6 +42,11 @@ public:
 
   std::vector<ToldChange> TakeToldChanges() override;
   bool EditorRequest(const HeadlessEditorRequest& request) override;
+  void SetListener(HostListener* newListener) override {
+    listener = newListener;
+    handler.SetListener(newListener);
+  }
+  std::unique_ptr<HostedEditor> MakeEditor(HostRunLoop& loop, bool offerRunLoop) override;
 
   // What the plug-in reported through the host's component handler.
   const Vst3ComponentHandler& Handler() const { return handler; }
@@ -64,6 +69,7 @@ private:
   std::unique_ptr<SharedLibrary> library;
   bool (*moduleExit)() = nullptr;
   Vst3ComponentHandler handler;
+  HostListener* listener = nullptr;
   vst3::IPluginFactory* factory = nullptr;
   vst3::IComponent* component = nullptr;
   bool componentInitialized = false;

@@ -10,6 +10,7 @@
 #include "tools/host/StateFile.h"
 #include "tools/host/TestSignal.h"
 #include "tools/host/WavIO.h"
+#include "tools/host/WindowMode.h"
 
 #include <cstdio>
 #include <optional>
@@ -107,6 +108,15 @@ int main(int argc, char** argv) {
     case CommandLine::Command::Editor:
       RunEditor(line);
       break;
+    case CommandLine::Command::Window: {
+      WindowModeOptions options;
+      options.plugin = line.plugin;
+      options.loadState = line.loadState;
+      options.settings = line.settings;
+      options.audio = line.audio;
+      options.offerRunLoop = line.offerRunLoop;
+      return RunWindowMode(options);
+    }
     case CommandLine::Command::Generate:
       WriteWavFile(line.generateTo, TestSignal::Generate(line.sampleRate, line.seconds, line.seed));
       break;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "framework/graphics/ImageDrawingSurface.h"
+
+class X11EditorWindow;
+
+// The drawing surface of an editor with an X11 window: frames are drawn into
+// an image of the editor's pixel size (as headless, so both pictures are the
+// same), and each frame's drawn rectangles are copied to the window. The
+// pointer requests go to the window. The window must outlive the surface's use.
+class X11DrawingSurface : public ImageDrawingSurface {
+public:
+  X11DrawingSurface(X11EditorWindow& window, int width, int height);
+
+  void SetPixelSize(int width, int height) override;
+  void FrameDone(const IRect* pixelRegions, int count) override;
+  void ShowCursor(bool show) override;
+  void MoveCursor(float pixelX, float pixelY) override;
+  void SetCursorShape(CursorShape shape) override;
+
+private:
+  X11EditorWindow& window;
+};

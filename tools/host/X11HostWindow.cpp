@@ -1,0 +1,95 @@
+#include "tools/host/X11HostWindow.h"
+
+#include "tools/host/HostError.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+      nullptr);
+  xcb_atom_t atom = XCB_ATOM_NONE;
+  if (reply != nullptr) atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+} // namespace
+
+X11HostWindow::X11HostWindow(const std::string& title, int w, int h) : width(w), height(h) {
+  int screenNumber = 0;
+  connection = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    throw HostError("cannot connect to the X display (is DISPLAY set?)");
+  }
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+  const xcb_screen_t* screen = screens.data;
+
+  window = xcb_generate_id(connection);
+  const uint32_t values[] = {screen->black_pixel,
+                             XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE};
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
+                    static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                      8, static_cast<uint32_t>(title.size()), title.data());
+  protocolsAtom = Atom(connection, "WM_PROTOCOLS");
+  deleteAtom = Atom(connection, "WM_DELETE_WINDOW");
+  if (protocolsAtom != XCB_ATOM_NONE && deleteAtom != XCB_ATOM_NONE)
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocolsAtom, XCB_ATOM_ATOM, 32,
+                        1, &deleteAtom);
+  xcb_map_window(connection, window);
+  xcb_flush(connection);
+}
+
+X11HostWindow::~X11HostWindow() {
+  xcb_destroy_window(connection, window);
+  xcb_flush(connection);
+  xcb_disconnect(connection);
+}
+
+int X11HostWindow::FileDescriptor() const {
+  return xcb_get_file_descriptor(connection);
+}
+
+void X11HostWindow::Resize(int newWidth, int newHeight) {
+  if (newWidth <= 0 || newHeight <= 0) return;
+  width = newWidth;
+  height = newHeight;
+  const uint32_t size[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+  xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                       size);
+  xcb_flush(connection);
+}
+
+void X11HostWindow::ProcessEvents() {
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+    switch (event->response_type & 0x7f) {
+    case XCB_CLIENT_MESSAGE: {
+      const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+      if (message->type == protocolsAtom && message->data.data32[0] == deleteAtom)
+        closeRequested = true;
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+      if (e->window == window && (e->width != width || e->height != height)) {
+        width = e->width;
+        height = e->height;
+        if (onResized) onResized(width, height);
+      }
+      break;
+    }
+    default:
+      break;
+    }
+    std::free(event);
+  }
+  if (xcb_connection_has_error(connection)) closeRequested = true;
+}
