@@ -82,7 +82,7 @@ int32_t IPlugVST2::EffectVersion(int32_t versionWord) {
 }
 
 void IPlugVST2::UpdateEffectFlags() {
-  effect.flags = baseFlags | (CanOpenEditor() ? kVstFlagHasEditor : 0);
+  effect.flags = baseFlags | (HasUI() ? kVstFlagHasEditor : 0);
 }
 
 intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
