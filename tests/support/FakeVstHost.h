@@ -16,7 +16,9 @@ struct FakeVstHost {
   std::string productText = "REAPER";
   int vendorVersion = 6;
   int productRequests = 0;
-  std::vector<std::pair<int, float>> automated; // (index, value) of each automate call
+  std::vector<std::pair<int, float>> automated;  // (index, value) of each automate call
+  std::vector<std::string> edits;                // "begin I", "automate I", "end I" in order
+  std::vector<std::pair<int, int>> sizeRequests; // window sizes asked for
   int ioChanged = 0;
 
   FakeVstHost() { current = this; }
@@ -26,7 +28,7 @@ struct FakeVstHost {
 
   static inline FakeVstHost* current = nullptr;
 
-  static intptr_t Callback(AEffect*, int32_t opcode, int32_t index, intptr_t, void* ptr,
+  static intptr_t Callback(AEffect*, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                            float opt) {
     FakeVstHost* host = current;
     if (host == nullptr) return 0;
@@ -41,7 +43,17 @@ struct FakeVstHost {
       return host->vendorVersion;
     case kHostAutomate:
       host->automated.emplace_back(index, opt);
+      host->edits.push_back("automate " + std::to_string(index));
       return 0;
+    case kHostBeginEdit:
+      host->edits.push_back("begin " + std::to_string(index));
+      return 1;
+    case kHostEndEdit:
+      host->edits.push_back("end " + std::to_string(index));
+      return 1;
+    case kHostSizeWindow:
+      host->sizeRequests.emplace_back(index, static_cast<int>(value));
+      return 1;
     case kHostIOChanged:
       ++host->ioChanged;
       return 1;

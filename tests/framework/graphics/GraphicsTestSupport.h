@@ -20,7 +20,8 @@ namespace graphics_test {
 
 enum TestParam { kFreq = 0, kMode = 1, kSwitch = 2, kGain = 3, kNumTestParams };
 
-// Records every value a control sends, in order.
+// Records every value a control sends, in order, with the gestures around
+// them and the pixel sizes the editor asks the host for.
 class RecordingDelegate : public IEditorDelegate {
 public:
   RecordingDelegate() : IEditorDelegate(kNumTestParams) {
@@ -31,9 +32,21 @@ public:
   }
   void SendParameterValueFromUI(int paramIdx, double normalized) override {
     sent.emplace_back(paramIdx, normalized);
+    told.push_back("send " + std::to_string(paramIdx));
     IEditorDelegate::SendParameterValueFromUI(paramIdx, normalized);
   }
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override {
+    told.push_back("begin " + std::to_string(paramIdx));
+  }
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override {
+    told.push_back("end " + std::to_string(paramIdx));
+  }
+  void EditorResizeFromUI(int pixelWidth, int pixelHeight) override {
+    resizesAsked.emplace_back(pixelWidth, pixelHeight);
+  }
   std::vector<std::pair<int, double>> sent;
+  std::vector<std::string> told; // "begin P", "send P", "end P" in order
+  std::vector<std::pair<int, int>> resizesAsked;
 };
 
 inline cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int n) {

@@ -108,4 +108,47 @@ TEST(EditorResize, NothingChangesWhenSizeAndScaleAreTheSame) {
   EXPECT_EQ(t.ui.ResizeCount(), 1);
 }
 
+TEST_F(ResizerTest, TheEditorsOwnResizesAskTheHostButFollowingTheHostDoesNot) {
+  Drag(190, 90, 380, 180);
+  EXPECT_EQ(delegate.resizesAsked, (std::vector<std::pair<int, int>>{{400, 200}}));
+  delegate.resizesAsked.clear();
+
+  // The host's window: the largest scale that fits, within the limits.
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  const Case cases[] = {{300, 300, 1.5f}, {300, 100, 1.0f}, {5000, 5000, 3.0f}, {10, 10, 0.5f}};
+  for (const Case& c : cases) {
+    ui.FollowHostSize(c.w, c.h);
+    EXPECT_FLOAT_EQ(ui.GetDrawScale(), c.scale) << c.w << " x " << c.h;
+  }
+  EXPECT_TRUE(delegate.resizesAsked.empty());
+  ui.FollowHostSize(0, 100); // no size at all changes nothing
+  EXPECT_FLOAT_EQ(ui.GetDrawScale(), 0.5f);
+}
+
+TEST_F(ResizerTest, AHostsProposalIsBroughtToTheNearestSizeTheEditorCanTake) {
+  struct Case {
+    IGraphics::ResizeMode mode;
+    int w, h, tookW, tookH;
+  };
+  // Scale mode: the aspect ratio within the scale limits (0.5 to 3);
+  // size mode: the size limits (100..300 x 50..150) at the scale (1).
+  const Case cases[] = {{IGraphics::ResizeMode::Scale, 300, 300, 300, 150},
+                        {IGraphics::ResizeMode::Scale, 450, 200, 400, 200},
+                        {IGraphics::ResizeMode::Scale, 10, 10, 100, 50},
+                        {IGraphics::ResizeMode::Scale, 9000, 9000, 600, 300},
+                        {IGraphics::ResizeMode::Size, 250, 120, 250, 120},
+                        {IGraphics::ResizeMode::Size, 10, 500, 100, 150}};
+  ui.SetSizeLimits(100, 300, 50, 150);
+  for (const Case& c : cases) {
+    ui.SetResizeMode(c.mode);
+    int w = c.w, h = c.h;
+    ui.ConstrainPixelSize(w, h);
+    EXPECT_EQ(w, c.tookW) << c.w << " x " << c.h;
+    EXPECT_EQ(h, c.tookH) << c.w << " x " << c.h;
+  }
+}
+
 } // namespace

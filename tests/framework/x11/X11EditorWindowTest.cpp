@@ -94,10 +94,10 @@ TEST_F(X11EditorWindowTest, AClickIsOneEditAndShiftReachesTheControl) {
   ASSERT_TRUE(WaitFor([&] { return plug->getParamNormalized(Vst3TestPlug::kMode) == 0.0; }));
   Settle();
   EXPECT_EQ(listener.Told(), (Told{"begin 1", "perform 1", "end 1"}));
-  ASSERT_EQ(plug->modeSwitch->clicks.size(), 2u);
-  EXPECT_TRUE(plug->modeSwitch->clicks[0].L);
-  EXPECT_FALSE(plug->modeSwitch->clicks[0].S);
-  EXPECT_TRUE(plug->modeSwitch->clicks[1].S);
+  ASSERT_EQ(plug->editor.modeSwitch->clicks.size(), 2u);
+  EXPECT_TRUE(plug->editor.modeSwitch->clicks[0].L);
+  EXPECT_FALSE(plug->editor.modeSwitch->clicks[0].S);
+  EXPECT_TRUE(plug->editor.modeSwitch->clicks[1].S);
 }
 
 TEST_F(X11EditorWindowTest, AKnobDragIsOneGestureWithTheCursorHiddenAndPutBack) {
@@ -170,14 +170,14 @@ TEST_F(X11EditorWindowTest, AClickTakesTheFocusAndKeysTypeTheirCharacters) {
   ASSERT_TRUE(Xdo(Then(MoveTo(150, 105), {"click", "1"})));
   Settle();
   ASSERT_TRUE(Xdo({"key", "q", "shift+a", "3", "KP_Add"}));
-  ASSERT_TRUE(WaitFor([&] { return plug->keys.size() >= 4; }));
-  ASSERT_EQ(plug->keys.size(), 4u);
-  EXPECT_STREQ(plug->keys[0].utf8, "q");
-  EXPECT_FALSE(plug->keys[0].S);
-  EXPECT_STREQ(plug->keys[1].utf8, "A");
-  EXPECT_TRUE(plug->keys[1].S);
-  EXPECT_STREQ(plug->keys[2].utf8, "3");
-  EXPECT_STREQ(plug->keys[3].utf8, "+");
+  ASSERT_TRUE(WaitFor([&] { return plug->editor.keys.size() >= 4; }));
+  ASSERT_EQ(plug->editor.keys.size(), 4u);
+  EXPECT_STREQ(plug->editor.keys[0].utf8, "q");
+  EXPECT_FALSE(plug->editor.keys[0].S);
+  EXPECT_STREQ(plug->editor.keys[1].utf8, "A");
+  EXPECT_TRUE(plug->editor.keys[1].S);
+  EXPECT_STREQ(plug->editor.keys[2].utf8, "3");
+  EXPECT_STREQ(plug->editor.keys[3].utf8, "+");
 }
 
 TEST_F(X11EditorWindowTest, ATooltipShowsAfterARestAndGoesWhenThePointerLeaves) {
