@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev libfreetype-dev
   libtinyxml-dev libsndfile1-dev fonts-dejavu-core
+  libxcb1-dev
+  xvfb xdotool x11-apps imagemagick
   valgrind gdb clang-format locales
 )
 if [ "${WITH_ARDOUR:-0}" = 1 ]; then packages+=(ardour); fi
