@@ -27,6 +27,10 @@ WindowModeSession::WindowModeSession(const WindowModeOptions& opts, FILE* output
   host = OpenPlugin(options.plugin);
   if (!options.loadState.empty()) host->RestoreState(ReadStateFile(options.loadState));
   ApplyAssignments(*host, options.settings);
+  // As in a host that plays: the settings reach the processor before the
+  // editor opens, so that the editor shows what the processor does.
+  host->Prepare(ChooseLayout(2, 0, 2), kAudioRate, kAudioBlock);
+  if (!options.audio) ProcessSilence(*host, ChooseLayout(2, 0, 2), kAudioBlock);
   host->SetListener(this);
   editor = host->MakeEditor(loop, options.offerRunLoop);
   if (!editor) throw HostError("the plug-in has no editor");
@@ -103,7 +107,6 @@ bool WindowModeSession::OnResizeRequest(int width, int height) {
 }
 
 void WindowModeSession::StartAudio() {
-  host->Prepare(ChooseLayout(2, 0, 2), kAudioRate, kAudioBlock);
   audioRunning = true;
   audio = std::thread([this] { AudioLoop(); });
 }
@@ -203,6 +206,7 @@ bool WindowModeSession::Command(const std::string& line) {
     const ParameterAssignment assignment = ParseAssignment(argument);
     if (options.audio) throw HostError("set needs a session without --audio");
     ApplyAssignments(*host, {assignment});
+    ProcessSilence(*host, ChooseLayout(2, 0, 2), kAudioBlock);
   } else if (command == "wait") {
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(argument.c_str()));

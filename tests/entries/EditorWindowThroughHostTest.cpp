@@ -1,0 +1,394 @@
+// The editor of the built VST 3 and VST 2.4 deliverables in the command-line
+// host's window mode on a virtual X server, acted on with xdotool as a user
+// would: what the host is told, the parameters, and the window's picture
+// after each step against the headless editor's picture of the same state.
+
+#include "core/VANTOnogpu.h"
+#include "framework/graphics/ICornerResizerControl.h"
+#include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/IPopupMenuControl.h"
+#include "support/ScopedEnvVar.h"
+#include "support/ScopedTempFolder.h"
+#include "support/XvfbDisplay.h"
+#include "tools/host/EditorSession.h"
+#include "tools/host/OpenPlugin.h"
+#include "tools/host/Render.h"
+#include "tools/host/WindowMode.h"
+
+#include <cairo.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string OutDir() {
+  const char* env = std::getenv("VANTO_OUT_DIR");
+  return env && env[0] ? env : VANTO_OUT_DIR;
+}
+
+struct Deliverable {
+  const char* label;
+  const char* relativePath;
+  const char* shotName; // the file name kept under VANTO_EDITOR_SHOTS
+};
+
+void PrintTo(const Deliverable& d, std::ostream* os) {
+  *os << d.label;
+}
+
+const Deliverable kVst3{"Vst3", "/VANTOnogpu.vst3", "window-vst3"};
+const Deliverable kVst2{"Vst2", "/VANTOnogpu-vst2.so", "window-vst2"};
+
+// Points of the editor (design units): the middles of the controls.
+constexpr float kMenuX = 46, kMenuY = 107;
+constexpr float kLfX = 87, kMfX = 273, kHfX = 459;
+constexpr float kMuteY = 176, kSoloY = 274;
+constexpr float kXOver2X = 227, kXOver2Y = 58;
+constexpr float kVolumeX = 350, kVolumeY = 423;
+constexpr float kDimValueX = 459, kDimValueY = 455;
+
+// The output of a command run without a shell.
+std::string Output(const std::vector<std::string>& args) {
+  std::string command;
+  for (const std::string& a : args) command += "'" + a + "' ";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir) != nullptr) ++count;
+    closedir(dir);
+  }
+  return count;
+}
+
+struct Surface {
+  explicit Surface(cairo_surface_t* s) : surface(s) {}
+  ~Surface() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  bool Valid() const {
+    return surface != nullptr && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  }
+  int Width() const { return cairo_image_surface_get_width(surface); }
+  cairo_surface_t* surface;
+};
+
+class EditorWindowThroughHost : public ::testing::TestWithParam<Deliverable> {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(Path())) GTEST_SKIP() << Path() << " was not built";
+    if (!XvfbDisplay::Get().Running()) GTEST_SKIP() << "no virtual X server";
+  }
+  void TearDown() override {
+    session.reset();
+    if (output) std::fclose(output);
+    std::free(outputText);
+  }
+
+  std::string Path() const { return OutDir() + GetParam().relativePath; }
+  std::string File(const std::string& name) const { return pictures.str() + "/" + name; }
+
+  void Start(std::vector<std::string> settings, bool audio = false) {
+    output = open_memstream(&outputText, &outputSize);
+    WindowModeOptions options;
+    options.plugin = Path();
+    for (const std::string& s : settings) options.settings.push_back(ParseAssignment(s));
+    options.audio = audio;
+    session = std::make_unique<WindowModeSession>(options, output);
+    Pump(300);
+    Said(); // the window line
+  }
+
+  // The host's run loop for a while.
+  void Pump(int ms = 150) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) session->RunOnce(5);
+  }
+  bool WaitFor(const std::function<bool()>& done) {
+    return XvfbDisplay::WaitFor(done, [this] { session->RunOnce(5); });
+  }
+
+  // What the session printed since the last call, a line each.
+  std::vector<std::string> Said() {
+    std::fflush(output);
+    std::vector<std::string> lines;
+    std::istringstream text(std::string(outputText ? outputText : "", outputSize).substr(consumed));
+    consumed = outputSize;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+  }
+  // The edit lines of what was said, without the values' texts.
+  std::vector<std::string> Told() {
+    std::vector<std::string> told;
+    for (const std::string& line : Said()) {
+      std::istringstream words(line);
+      std::string word, index, value;
+      words >> word >> index >> value;
+      told.push_back(word == "perform"
+                         ? word + " " + index + " " + value.substr(0, 5)
+                         : word + " " + index + (word == "resize" ? " " + value : ""));
+    }
+    return told;
+  }
+
+  float Scale() { return static_cast<float>(session->Window().Width()) / 548.0f; }
+  std::string Window() { return std::to_string(session->Window().WindowId()); }
+  std::vector<std::string> At(float x, float y) {
+    return {"mousemove", "--window", Window(), std::to_string(static_cast<int>(x * Scale())),
+            std::to_string(static_cast<int>(y * Scale()))};
+  }
+  bool Xdo(std::vector<std::string> args) {
+    const bool ok = XvfbDisplay::XdoTool(std::move(args));
+    Pump();
+    return ok;
+  }
+  bool ClickAt(float x, float y, std::vector<std::string> click = {"click", "1"}) {
+    std::vector<std::string> args = At(x, y);
+    args.insert(args.end(), click.begin(), click.end());
+    return Xdo(args);
+  }
+  std::string MouseLocation() {
+    const std::string at = Output({"xdotool", "getmouselocation"});
+    return at.substr(0, at.find(" screen"));
+  }
+
+  // The window's picture with the mouse outside (no hover, no tooltip)
+  // against the headless editor's picture of the session's state.
+  int DifferingFromHeadless(const std::string& step) {
+    XvfbDisplay::XdoTool({"mousemove", "1590", "1190"});
+    Pump(200);
+    const float scale = Scale();
+    Surface shot(XvfbDisplay::Screenshot(session->Window().WindowId(), File(step + "-window.png")));
+    std::unique_ptr<PluginHost> twin = OpenPlugin(Path());
+    twin->RestoreState(session->Host().SaveState());
+    const ChannelLayout layout = ChooseLayout(2, 0, 2);
+    twin->Prepare(layout, 48000.0, 256);
+    ProcessSilence(*twin, layout, 256);
+    EditorEvent png;
+    png.kind = EditorEvent::Kind::Png;
+    png.text = File(step + "-headless.png");
+    RunEditorSession(*twin, scale, {png});
+    Surface headless(cairo_image_surface_create_from_png(png.text.c_str()));
+    if (!shot.Valid() || !headless.Valid()) return -1;
+    KeepShot(step, scale);
+    return DifferingPixels(shot.surface, headless.surface);
+  }
+  // The pictures at 1.0 and 2.0 are kept for people to look at.
+  void KeepShot(const std::string& step, float scale) {
+    const char* folder = std::getenv("VANTO_EDITOR_SHOTS");
+    if (folder == nullptr || (step != "start" && step != "scale2")) return;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(File(step + "-window.png"),
+                               std::string(folder) + "/" + GetParam().shotName + "@" +
+                                   (scale == 1.0f ? "1" : "2") + ".png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // An editor of the plug-in in this process, for positions of overlays.
+  struct Twin {
+    Twin() { plugin.OpenEditor(); }
+    ~Twin() { plugin.CloseEditor(); }
+    IGraphics& UI() { return *plugin.GetUI(); }
+    VANTOnogpu plugin{InstanceInfo{}};
+  };
+
+  ScopedTempFolder dataFolder;
+  ScopedEnvVar dataHome{"XDG_DATA_HOME", dataFolder.str()};
+  ScopedTempFolder pictures;
+  FILE* output = nullptr;
+  char* outputText = nullptr;
+  size_t outputSize = 0;
+  size_t consumed = 0;
+  std::unique_ptr<WindowModeSession> session;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Deliverable>& info) {
+  return info.param.label;
+}
+
+using Lines = std::vector<std::string>;
+
+// The last resize the plug-in asked the host for, or "".
+std::string LastResize(const Lines& told) {
+  for (auto line = told.rbegin(); line != told.rend(); ++line)
+    if (line->rfind("resize ", 0) == 0) return *line;
+  return "";
+}
+
+TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachTheHost) {
+  IRect tooltipsItem, corner;
+  double volumeNormalized = 0.0;
+  {
+    Twin twin;
+    corner = twin.UI().GetCornerResizer()->GetRECT();
+    volumeNormalized = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(0.0);
+    twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
+    twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
+    IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
+    ASSERT_EQ(popup.GetState(), 1);
+    const IPopupMenu& menu = *popup.GetOpenMenu(0);
+    for (int i = 0; i < menu.NItems(); ++i)
+      if (menu.GetItem(i)->GetText() == "Tooltips") tooltipsItem = popup.GetItemRect(0, i);
+    ASSERT_FALSE(tooltipsItem.Empty());
+  }
+  Start({"LF Solo=On", "Enable Keyboard Control=On"});
+  PluginHost& host = session->Host();
+  ASSERT_EQ(session->Window().Width(), 548);
+  ASSERT_EQ(session->Window().Height(), 520);
+  EXPECT_EQ(DifferingFromHeadless("start"), 0);
+
+  // A click on the LF mute switch: one complete edit.
+  ASSERT_TRUE(ClickAt(kLfX, kMuteY));
+  EXPECT_EQ(Told(), (Lines{"begin 9", "perform 9 1.000", "end 9"}));
+  EXPECT_EQ(host.ParameterDisplay(kParamMuteFirst), "On");
+  EXPECT_EQ(DifferingFromHeadless("mute"), 0);
+
+  // Shift-click on the MF solo: it becomes the only solo, and the LF mute goes.
+  ASSERT_TRUE(ClickAt(kMfX, kSoloY, {"keydown", "shift", "click", "1", "keyup", "shift"}));
+  const Lines shiftClick = Told();
+  EXPECT_EQ(shiftClick.front(), "begin 16");
+  for (const char* edit : {"perform 16 1.000", "perform 9 0.000", "perform 14 0.000"})
+    EXPECT_NE(std::find(shiftClick.begin(), shiftClick.end(), edit), shiftClick.end()) << edit;
+  for (int p = kParamMuteFirst; p < kParamSoloFirst + 5; ++p)
+    EXPECT_EQ(host.ParameterDisplay(p), p == kParamSoloFirst + 2 ? "On" : "Off") << p;
+  EXPECT_EQ(DifferingFromHeadless("shift-solo"), 0);
+
+  // A drag up on the second crossover knob: one gesture, the frequency rises,
+  // the pointer is hidden meanwhile and comes back where the drag started.
+  ASSERT_TRUE(Xdo(At(kXOver2X, kXOver2Y)));
+  const std::string dragStart = MouseLocation();
+  ASSERT_TRUE(Xdo({"mousedown", "1"}));
+  for (int step = 0; step < 4; ++step) ASSERT_TRUE(Xdo({"mousemove_relative", "--", "0", "-10"}));
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  EXPECT_EQ(MouseLocation(), dragStart);
+  const Lines drag = Told();
+  ASSERT_GE(drag.size(), 3u);
+  EXPECT_EQ(drag.front(), "begin 5");
+  EXPECT_EQ(drag.back(), "end 5");
+  for (size_t i = 1; i + 1 < drag.size(); ++i)
+    EXPECT_EQ(drag[i].substr(0, 10), "perform 5 ") << drag[i];
+  const double xover2 = std::atof(host.ParameterDisplay(kParamXOver2).c_str());
+  EXPECT_GT(xover2, 700.0);
+  EXPECT_LT(xover2, 2500.0);
+  EXPECT_EQ(DifferingFromHeadless("drag"), 0);
+
+  // A wheel notch up over the volume knob.
+  ASSERT_TRUE(ClickAt(kVolumeX, kVolumeY, {"click", "4"}));
+  const Lines wheel = Told();
+  ASSERT_EQ(wheel.size(), 3u);
+  EXPECT_EQ(wheel[0], "begin 22");
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.6f", volumeNormalized + 0.01);
+  EXPECT_EQ(wheel[1], "perform 22 " + std::string(expected).substr(0, 5));
+  EXPECT_EQ(wheel[2], "end 22");
+  EXPECT_EQ(DifferingFromHeadless("wheel"), 0);
+
+  // A double click on the "Dim val" field opens the text entry; the typed
+  // value with Enter sets it.
+  ASSERT_TRUE(ClickAt(kDimValueX, kDimValueY, {"click", "--repeat", "2", "--delay", "80", "1"}));
+  EXPECT_TRUE(Told().empty());
+  ASSERT_TRUE(Xdo({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                   "BackSpace", "BackSpace", "BackSpace"}));
+  ASSERT_TRUE(Xdo({"type", "--", "-30"}));
+  ASSERT_TRUE(Xdo({"key", "Return"}));
+  const Lines typed = Told();
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_EQ(typed[0], "begin 21");
+  EXPECT_EQ(typed[1].substr(0, 11), "perform 21 ");
+  EXPECT_EQ(typed[2], "end 21");
+  EXPECT_EQ(host.ParameterDisplay(kParamDimDb).substr(0, 5), "-30.0");
+  EXPECT_EQ(DifferingFromHeadless("dim-value"), 0);
+
+  // With keyboard control on, q mutes the LF band; a shortcut does not tell
+  // the host.
+  ASSERT_TRUE(Xdo(At(kHfX, kSoloY)));
+  ASSERT_TRUE(Xdo({"key", "q"}));
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(host.ParameterDisplay(kParamMuteFirst), "On");
+  EXPECT_EQ(DifferingFromHeadless("key-q"), 0);
+
+  // The plug-in menu opens over the editor; its "Tooltips" turns them off.
+  ASSERT_TRUE(ClickAt(kMenuX, kMenuY));
+  EXPECT_GT(DifferingFromHeadless("menu"), 0);
+  ASSERT_TRUE(ClickAt(tooltipsItem.MW(), tooltipsItem.MH()));
+  EXPECT_EQ(Told(), (Lines{"begin 1", "perform 1 0.000", "end 1"}));
+  EXPECT_EQ(host.ParameterDisplay(kParamTooltips), "Off");
+  EXPECT_EQ(DifferingFromHeadless("tooltips-off"), 0);
+
+  // A drag on the corner resizer to twice the size: the host is asked for
+  // the window, and the editor fills it at scale 2.0. In scale mode the scale
+  // follows the pointer's distance along the diagonal, so the pointer goes
+  // to twice its start.
+  const int cornerX = static_cast<int>(corner.MW()), cornerY = static_cast<int>(corner.MH());
+  ASSERT_TRUE(Xdo(At(static_cast<float>(cornerX), static_cast<float>(cornerY))));
+  ASSERT_TRUE(Xdo({"mousedown", "1"}));
+  for (int step = 1; step <= 4; ++step)
+    ASSERT_TRUE(
+        Xdo({"mousemove", "--window", Window(), std::to_string(cornerX + cornerX * step / 4),
+             std::to_string(cornerY + cornerY * step / 4)}));
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  Pump(300);
+  EXPECT_EQ(LastResize(Told()), "resize 1096 1040");
+  EXPECT_EQ(session->Window().Width(), 1096);
+  EXPECT_EQ(session->Window().Height(), 1040);
+  EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "2.00");
+  EXPECT_EQ(DifferingFromHeadless("scale2"), 0);
+
+  // A double click on it goes back to scale 1.0, and the host is asked again.
+  ASSERT_TRUE(ClickAt(static_cast<float>(cornerX), static_cast<float>(cornerY),
+                      {"click", "--repeat", "2", "--delay", "80", "1"}));
+  Pump(300);
+  EXPECT_EQ(LastResize(Told()), "resize 548 520");
+  EXPECT_EQ(session->Window().Width(), 548);
+  EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
+  EXPECT_EQ(DifferingFromHeadless("scale1"), 0);
+}
+
+// Closing and opening the editor while audio runs on another thread, with
+// the host sending the editor's edits back to the processor there: nothing
+// is left behind (display connections are descriptors; ASan finds the rest).
+TEST_P(EditorWindowThroughHost, OpeningAndClosingWhileAudioRunsLeavesNothingBehind) {
+  Start({}, true);
+  const int descriptors = OpenDescriptors();
+  const int blocksBefore = session->ProcessedBlocks();
+  for (int i = 0; i < 100; ++i) {
+    session->CloseEditor();
+    ASSERT_FALSE(session->EditorOpen());
+    session->OpenEditor();
+    ASSERT_TRUE(session->EditorOpen()) << i;
+    session->RunOnce(0);
+  }
+  Pump(200);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  // The re-opened editor still works, and the audio went on meanwhile.
+  Said();
+  ASSERT_TRUE(ClickAt(kLfX, kSoloY));
+  EXPECT_EQ(Told(), (Lines{"begin 14", "perform 14 1.000", "end 14"}));
+  EXPECT_TRUE(WaitFor([&] { return session->ProcessedBlocks() > blocksBefore + 10; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, EditorWindowThroughHost, ::testing::Values(kVst3, kVst2),
+                         CaseName);
+
+} // namespace
