@@ -3,9 +3,9 @@
 #   1. the normal build (deliverables, tools, benchmarks) and all tests;
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the tests that involve threads under ThreadSanitizer;
-# The editor's window tests start a virtual X server (Xvfb) of their own.
 #   4. each fuzzer for a short run, when clang is present;
 #   5. Debian's Ardour scanning and running both deliverables.
+# The editor's window tests start a virtual X server (Xvfb) of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -31,7 +31,8 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j "$jobs" --output-on-f
 if [ -f scripts/tsan-tests.txt ]; then
   step "ThreadSanitizer (tests that involve threads)"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTO_TSAN=ON -DVANTO_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$jobs" --target test_core test_dsp test_framework_x11 test_framework_vst2
+  cmake --build build-tsan -j "$jobs" --target test_core test_dsp test_framework_x11 test_framework_vst2 \
+    test_entries
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --output-on-failure \
     -R "$(paste -sd'|' scripts/tsan-tests.txt)"
 fi
