@@ -23,7 +23,7 @@ bool LanePathSupported(LanePath path) {
   case LanePath::kAvx2:
     return __builtin_cpu_supports("avx2");
   case LanePath::kAvx512:
-    return __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
   }
   return false;
 }

@@ -28,7 +28,7 @@
 enum class LanePath : int32_t {
   kSse2 = 0,  // two lanes per instruction; every x86-64 CPU has it
   kAvx2 = 1,  // four
-  kAvx512 = 2 // eight
+  kAvx512 = 2 // eight; AVX-512 F, with VL for the groups of four lanes
 };
 
 inline constexpr int kLanePathCount = 3;
