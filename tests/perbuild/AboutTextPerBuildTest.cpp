@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,30 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The compiler's date, "Mmm dd yyyy" with a space-padded day, after the prefix.
+bool IsCompilerDate(const std::string& line, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  if (line.compare(0, n, prefix) != 0 || line.size() != n + 11) return false;
+  const std::string date = line.substr(n);
+  static const char* const kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const char* month = std::strstr(kMonths, date.substr(0, 3).c_str());
+  if (month == nullptr || (month - kMonths) % 3 != 0 || date[3] != ' ') return false;
+  int day = 0, year = 0;
+  char end = 0;
+  if (std::sscanf(date.c_str() + 4, "%2d %4d%c", &day, &year, &end) != 2) return false;
+  return (date[4] == ' ' ? day < 10 : day >= 10) && day >= 1 && day <= 31 && year >= 2020;
+}
+
+// The compiler's time, "hh:mm:ss", after the prefix.
+bool IsCompilerTime(const std::string& line, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  if (line.compare(0, n, prefix) != 0 || line.size() != n + 8) return false;
+  int h = 0, m = 0, sec = 0;
+  char end = 0;
+  return std::sscanf(line.c_str() + n, "%2d:%2d:%2d%c", &h, &m, &sec, &end) == 3 && h < 24 &&
+         m < 60 && sec < 61 && line[n + 2] == ':' && line[n + 5] == ':';
 }
 
 struct BuildFacts {
@@ -49,13 +74,8 @@ TEST_F(AboutTextTest, ListsMakerBuildInterfaceHostAndSetUp) {
   EXPECT_EQ(lines[1], "Plugin name: VANTOnogpu");
   EXPECT_EQ(lines[2], "Version: 2.7.7");
   // The compiler's date and time of this deliverable's build.
-  EXPECT_TRUE(std::regex_match(
-      lines[3], std::regex("Build date: (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                           "[ 1-3][0-9] 20[2-9][0-9]")))
-      << lines[3];
-  EXPECT_TRUE(
-      std::regex_match(lines[4], std::regex("Build time: [0-2][0-9]:[0-5][0-9]:[0-6][0-9]")))
-      << lines[4];
+  EXPECT_TRUE(IsCompilerDate(lines[3], "Build date: ")) << lines[3];
+  EXPECT_TRUE(IsCompilerTime(lines[4], "Build time: ")) << lines[4];
   EXPECT_EQ(lines[5], "");
   EXPECT_EQ(lines[6], ThisBuild().format);
   EXPECT_EQ(lines[7], "Host: Reaper");
