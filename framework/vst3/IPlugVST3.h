@@ -11,10 +11,10 @@
 #include "framework/vst3/Vst3View.h"
 
 #include <array>
-
-class Vst3PlugView;
 #include <atomic>
 #include <memory>
+
+class Vst3PlugView;
 
 // The plug-in base of the VST 3 build. One object is at once the host's
 // component, audio processor and edit controller: it answers every interface

@@ -160,7 +160,7 @@ protected:
   }
   bool Xdo(std::vector<std::string> args) {
     const bool ok = XvfbDisplay::XdoTool(std::move(args));
-    Pump();
+    Pump(250);
     return ok;
   }
   bool ClickAt(float x, float y, std::vector<std::string> click = {"click", "1"}) {
@@ -177,7 +177,7 @@ protected:
   // against the headless editor's picture of the session's state.
   int DifferingFromHeadless(const std::string& step) {
     XvfbDisplay::XdoTool({"mousemove", "1590", "1190"});
-    Pump(200);
+    Pump(300);
     const float scale = Scale();
     Surface shot(XvfbDisplay::Screenshot(session->Window().WindowId(), File(step + "-window.png")));
     std::unique_ptr<PluginHost> twin = OpenPlugin(Path());
