@@ -5,6 +5,7 @@
 // does, and the pictures themselves.
 
 #include "core/VANTOnogpu.h"
+#include "entries/BuiltDeliverables.h"
 #include "framework/vst2/Vst2HeadlessEditor.h"
 #include "framework/vst2/VstEffectOpcodes.h"
 #include "support/ScopedEnvVar.h"
@@ -34,23 +35,6 @@ namespace {
 constexpr double kRate = 48000.0;
 constexpr double kToneDb = -20.0;
 constexpr double kBlockedBelowDb = 15.0;
-
-std::string OutDir() {
-  const char* env = std::getenv("VANTO_OUT_DIR");
-  return env && env[0] ? env : VANTO_OUT_DIR;
-}
-
-struct Deliverable {
-  const char* label;
-  const char* relativePath;
-};
-
-void PrintTo(const Deliverable& d, std::ostream* os) {
-  *os << d.label;
-}
-
-const Deliverable kVst3{"Vst3", "/VANTOnogpu.vst3"};
-const Deliverable kVst2{"Vst2", "/VANTOnogpu-vst2.so"};
 
 // Points of the editor (design units): the middles of the controls.
 constexpr float kMenuX = 46, kMenuY = 107;
@@ -170,23 +154,10 @@ protected:
     return MeasureLevels(out, tones, 0.2)[0].toneDb;
   }
 
-  // An editor of the plug-in in this process, for positions and pictures to
-  // compare with.
-  struct Twin {
-    Twin() { plugin.OpenEditor(); }
-    ~Twin() { plugin.CloseEditor(); }
-    IGraphics& UI() { return *plugin.GetUI(); }
-    VANTOnogpu plugin{InstanceInfo{}};
-  };
-
   ScopedTempFolder dataFolder;
   ScopedEnvVar dataHome{"XDG_DATA_HOME", dataFolder.str()};
   ScopedTempFolder pictures;
 };
-
-std::string CaseName(const ::testing::TestParamInfo<Deliverable>& info) {
-  return info.param.label;
-}
 
 std::vector<std::pair<int, double>> Told(PluginHost& host) {
   std::vector<std::pair<int, double>> told;
@@ -243,7 +214,7 @@ TEST_P(EditorThroughHost, ADragOnACrossoverKnobMovesItsFrequencyWithinItsNeighbo
   Picture start(File("start.png")), up(File("up.png")), top(File("top.png"));
   EXPECT_FALSE(up.SameRegion(start, kXOver2Field));
   EXPECT_FALSE(top.SameRegion(up, kXOver2Field));
-  Twin twin;
+  EditorTwin twin;
   twin.plugin.SetParameterFromHost(kParamXOver2,
                                    twin.plugin.GetParam(kParamXOver2)->NormalizeValue(2499.0));
   twin.plugin.OnParamChange(kParamXOver2, kHost, -1);
@@ -254,7 +225,7 @@ TEST_P(EditorThroughHost, ADragOnACrossoverKnobMovesItsFrequencyWithinItsNeighbo
 
 TEST_P(EditorThroughHost, AWheelNotchOnTheVolumeKnobStepsOneHundredthOfItsRange) {
   std::unique_ptr<PluginHost> host = Load({"Output Volume=-12"});
-  Twin twin;
+  EditorTwin twin;
   const double before = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(-12.0);
   RunEditorSession(
       *host, 1.0f,
@@ -289,7 +260,7 @@ TEST_P(EditorThroughHost, ThePluginMenusTooltipsItemTurnsTheTooltipsOff) {
   // Where the menu shows "Tooltips", as an editor in this process lays it out.
   IRect item;
   {
-    Twin twin;
+    EditorTwin twin;
     twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
     twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
     IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
@@ -411,6 +382,6 @@ TEST(EditorPictures, BothDeliverablesDrawTheSameEditorAtEachScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, EditorThroughHost, ::testing::Values(kVst3, kVst2),
-                         CaseName);
+                         DeliverableCaseName);
 
 } // namespace

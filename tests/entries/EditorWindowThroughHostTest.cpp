@@ -4,6 +4,7 @@
 // after each step against the headless editor's picture of the same state.
 
 #include "core/VANTOnogpu.h"
+#include "entries/BuiltDeliverables.h"
 #include "framework/graphics/ICornerResizerControl.h"
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/IPopupMenuControl.h"
@@ -31,24 +32,6 @@
 #include <vector>
 
 namespace {
-
-std::string OutDir() {
-  const char* env = std::getenv("VANTO_OUT_DIR");
-  return env && env[0] ? env : VANTO_OUT_DIR;
-}
-
-struct Deliverable {
-  const char* label;
-  const char* relativePath;
-  const char* shotName; // the file name kept under VANTO_EDITOR_SHOTS
-};
-
-void PrintTo(const Deliverable& d, std::ostream* os) {
-  *os << d.label;
-}
-
-const Deliverable kVst3{"Vst3", "/VANTOnogpu.vst3", "window-vst3"};
-const Deliverable kVst2{"Vst2", "/VANTOnogpu-vst2.so", "window-vst2"};
 
 // Points of the editor (design units): the middles of the controls.
 constexpr float kMenuX = 46, kMenuY = 107;
@@ -205,14 +188,6 @@ protected:
                                std::filesystem::copy_options::overwrite_existing);
   }
 
-  // An editor of the plug-in in this process, for positions of overlays.
-  struct Twin {
-    Twin() { plugin.OpenEditor(); }
-    ~Twin() { plugin.CloseEditor(); }
-    IGraphics& UI() { return *plugin.GetUI(); }
-    VANTOnogpu plugin{InstanceInfo{}};
-  };
-
   ScopedTempFolder dataFolder;
   ScopedEnvVar dataHome{"XDG_DATA_HOME", dataFolder.str()};
   ScopedTempFolder pictures;
@@ -222,10 +197,6 @@ protected:
   size_t consumed = 0;
   std::unique_ptr<WindowModeSession> session;
 };
-
-std::string CaseName(const ::testing::TestParamInfo<Deliverable>& info) {
-  return info.param.label;
-}
 
 using Lines = std::vector<std::string>;
 
@@ -240,7 +211,7 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   IRect tooltipsItem, corner;
   double volumeNormalized = 0.0;
   {
-    Twin twin;
+    EditorTwin twin;
     corner = twin.UI().GetCornerResizer()->GetRECT();
     volumeNormalized = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(0.0);
     twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
@@ -389,6 +360,6 @@ TEST_P(EditorWindowThroughHost, OpeningAndClosingWhileAudioRunsLeavesNothingBehi
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, EditorWindowThroughHost, ::testing::Values(kVst3, kVst2),
-                         CaseName);
+                         DeliverableCaseName);
 
 } // namespace

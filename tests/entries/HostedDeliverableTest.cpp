@@ -2,6 +2,7 @@
 // loaded through their binary entries, set through the interface's own
 // parameter calls, fed the test signal, and judged by the tones that come out.
 
+#include "entries/BuiltDeliverables.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 #include "tools/host/HostError.h"
@@ -27,23 +28,6 @@ constexpr double kSkipSeconds = 0.2; // fades, glides and filters have settled b
 constexpr double kToneDb = -20.0;    // level of every tone of the test signal
 constexpr double kPassToleranceDb = 2.0;
 constexpr double kBlockedBelowDb = 15.0;
-
-std::string OutDir() {
-  const char* env = std::getenv("VANTO_OUT_DIR");
-  return env && env[0] ? env : VANTO_OUT_DIR;
-}
-
-struct Deliverable {
-  const char* label;
-  const char* relativePath;
-};
-
-void PrintTo(const Deliverable& d, std::ostream* os) {
-  *os << d.label;
-}
-
-const Deliverable kVst3{"Vst3", "/VANTOnogpu.vst3"};
-const Deliverable kVst2{"Vst2", "/VANTOnogpu-vst2.so"};
 
 const AudioBuffer& Signal() {
   static const AudioBuffer signal = TestSignal::Generate(kRate, 0.5);
@@ -95,10 +79,6 @@ protected:
   ScopedTempFolder dataFolder;
   ScopedEnvVar dataHome{"XDG_DATA_HOME", dataFolder.str()};
 };
-
-std::string CaseName(const ::testing::TestParamInfo<Deliverable>& info) {
-  return info.param.label;
-}
 
 // --- Tones through the settings ---
 
@@ -340,7 +320,7 @@ TEST_P(HostedDeliverable, UnknownChoicesAndNamesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, HostedDeliverable, ::testing::Values(kVst3, kVst2),
-                         CaseName);
+                         DeliverableCaseName);
 
 // The two deliverables share the processing: the same settings give the same samples.
 TEST(HostedDeliverables, Vst3AndVst2SoundTheSame) {

@@ -1,0 +1,45 @@
+#pragma once
+
+// The built VST 3 and VST 2.4 deliverables, as parameters of the tests that
+// load them through their binary entries, and an editor of the plug-in in
+// the test's own process to compare them with.
+
+#include "core/VANTOnogpu.h"
+#include "framework/InstanceInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+// Where the build put the deliverables (VANTO_OUT_DIR in the environment wins).
+inline std::string OutDir() {
+  const char* env = std::getenv("VANTO_OUT_DIR");
+  return env && env[0] ? env : VANTO_OUT_DIR;
+}
+
+struct Deliverable {
+  const char* label;
+  const char* relativePath;  // below OutDir()
+  const char* shotName = ""; // file name for pictures kept by a test
+};
+
+inline void PrintTo(const Deliverable& d, std::ostream* os) {
+  *os << d.label;
+}
+
+inline const Deliverable kVst3{"Vst3", "/VANTOnogpu.vst3", "window-vst3"};
+inline const Deliverable kVst2{"Vst2", "/VANTOnogpu-vst2.so", "window-vst2"};
+
+inline std::string DeliverableCaseName(const ::testing::TestParamInfo<Deliverable>& info) {
+  return info.param.label;
+}
+
+// An open editor of the plug-in in this process, for positions and pictures.
+struct EditorTwin {
+  EditorTwin() { plugin.OpenEditor(); }
+  ~EditorTwin() { plugin.CloseEditor(); }
+  IGraphics& UI() { return *plugin.GetUI(); }
+  VANTOnogpu plugin{InstanceInfo{}};
+};
