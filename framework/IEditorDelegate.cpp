@@ -37,15 +37,17 @@ std::unique_ptr<IGraphics> IEditorDelegate::MakeEditorGraphics() {
   return made;
 }
 
+IGraphics* IEditorDelegate::OpenOrProbeGraphics(std::unique_ptr<IGraphics>& probe) {
+  if (!HasUI()) return nullptr;
+  if (graphics) return graphics.get();
+  // A closed editor: the size a new one takes, without window or layout.
+  probe = MakeEditorGraphics();
+  return probe.get();
+}
+
 bool IEditorDelegate::GetEditorPixelSize(int& pixelWidth, int& pixelHeight) {
-  if (!HasUI()) return false;
   std::unique_ptr<IGraphics> probe;
-  IGraphics* ui = graphics.get();
-  if (ui == nullptr) {
-    // A closed editor: the size a new one takes, without window or layout.
-    probe = MakeEditorGraphics();
-    ui = probe.get();
-  }
+  IGraphics* ui = OpenOrProbeGraphics(probe);
   if (ui == nullptr) return false;
   pixelWidth = ui->PixelWidth();
   pixelHeight = ui->PixelHeight();
@@ -53,13 +55,8 @@ bool IEditorDelegate::GetEditorPixelSize(int& pixelWidth, int& pixelHeight) {
 }
 
 bool IEditorDelegate::ConstrainEditorPixelSize(int& pixelWidth, int& pixelHeight) {
-  if (!HasUI()) return false;
   std::unique_ptr<IGraphics> probe;
-  IGraphics* ui = graphics.get();
-  if (ui == nullptr) {
-    probe = MakeEditorGraphics();
-    ui = probe.get();
-  }
+  IGraphics* ui = OpenOrProbeGraphics(probe);
   if (ui == nullptr) return false;
   ui->ConstrainPixelSize(pixelWidth, pixelHeight);
   return true;

@@ -99,6 +99,9 @@ public:
 private:
   // A new editor as OpenEditor builds it, before its window and layout.
   std::unique_ptr<IGraphics> MakeEditorGraphics();
+  // The open editor's graphics, or else a probe made into `probe` (no window,
+  // no layout); null without an editor.
+  IGraphics* OpenOrProbeGraphics(std::unique_ptr<IGraphics>& probe);
 
   std::vector<std::unique_ptr<IParam>> params;
   std::atomic<bool> hasUI{true};
