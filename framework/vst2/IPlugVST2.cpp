@@ -464,8 +464,10 @@ bool IPlugVST2::FillPinProperties(bool isInput, int pin, VstPinProperties* props
   GetBusLabel(isInput, bus, nBuses, label);
   if (busChannels == 2)
     label += channel == 0 ? " L" : " R";
-  else if (busChannels > 2)
-    label += " " + std::to_string(channel + 1);
+  else if (busChannels > 2) {
+    label += ' ';
+    label += std::to_string(channel + 1);
+  }
 
   std::memset(props, 0, sizeof *props);
   CopyTextForHost(props->label, sizeof props->label, label);

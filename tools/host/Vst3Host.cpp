@@ -189,7 +189,9 @@ std::vector<HostedParameter> Vst3Host::Parameters() {
 
 void Vst3Host::SetParameter(int index, const ParameterValue& value) {
   const ParameterInfo& info = Info(index);
-  const std::string name = "\"" + vst3::Utf16ToUtf8(info.title, 128) + "\"";
+  std::string name = "\"";
+  name += vst3::Utf16ToUtf8(info.title, 128);
+  name += '"';
   ParamValue normalized = 0.0;
   switch (value.kind) {
   case ParameterValue::Kind::Normalized:
