@@ -1,5 +1,9 @@
 #include "dsp/SplitLanes.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
 namespace {
 
 const CrossoverBank& BankOf(const LaneCascade& lane, const CrossoverBank& left,
@@ -44,6 +48,30 @@ const char* LanePathName(LanePath path) {
     return "AVX-512";
   }
   return "?";
+}
+
+LanePath RequestedLanePath(const char* request) {
+  const LanePath widest = FastestLanePath();
+  if (request == nullptr || request[0] == '\0') return widest;
+  static constexpr struct {
+    const char* name;
+    LanePath path;
+  } kNames[] = {
+      {"sse2", LanePath::kSse2}, {"avx2", LanePath::kAvx2}, {"avx512", LanePath::kAvx512}};
+  for (const auto& entry : kNames) {
+    if (strcasecmp(request, entry.name) != 0) continue;
+    if (LanePathSupported(entry.path)) return entry.path;
+    std::fprintf(stderr, "VANTOnogpu: VANTO_SIMD=%s: this CPU lacks %s, using %s\n", request,
+                 LanePathName(entry.path), LanePathName(widest));
+    return widest;
+  }
+  std::fprintf(stderr, "VANTOnogpu: VANTO_SIMD=%s is not sse2, avx2 or avx512, using %s\n", request,
+               LanePathName(widest));
+  return widest;
+}
+
+LanePath InstanceLanePath() {
+  return RequestedLanePath(std::getenv("VANTO_SIMD"));
 }
 
 void LoadLaneCoefficients(SplitLanes& lanes, const CrossoverBank& left, const CrossoverBank& right,

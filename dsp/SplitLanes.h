@@ -38,6 +38,14 @@ bool LanePathSupported(LanePath path);
 LanePath FastestLanePath();
 const char* LanePathName(LanePath path);
 
+// The path a new instance takes: the one `request` names ("sse2", "avx2" or
+// "avx512", in any case) when the CPU runs it, otherwise the widest. An unknown
+// name or a path the CPU lacks is told in one line on standard error; no
+// request (null or empty) takes the widest silently.
+LanePath RequestedLanePath(const char* request);
+// RequestedLanePath of the environment variable VANTO_SIMD.
+LanePath InstanceLanePath();
+
 struct SplitLanes {
   static constexpr int kChunk = 128; // samples per run
   static constexpr int kSteps = 4;
@@ -65,7 +73,7 @@ struct SplitLanes {
   Step steps[kSteps];
   int32_t pairs = 1;        // section pairs each cascade runs
   int32_t historyPairs = 0; // section pairs whose history the lanes hold
-  LanePath path = FastestLanePath();
+  LanePath path = InstanceLanePath();
 
   // The chunk: the two inputs, the work rows of the steps, the band outputs.
   alignas(64) double input[2][kChunk];

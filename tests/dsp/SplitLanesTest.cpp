@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -213,14 +215,54 @@ INSTANTIATE_TEST_SUITE_P(EveryPath, LanePaths,
                          ::testing::Values(LanePath::kSse2, LanePath::kAvx2, LanePath::kAvx512),
                          PathName);
 
-// A new processor takes the widest path the CPU offers; SSE2 is always there.
-TEST(LanePath, ProcessorStartsOnTheWidestPathTheCpuOffers) {
+// VANTO_SIMD picks a new instance's path: a path the CPU has is taken as
+// named; an unknown name or a path the CPU lacks falls back to the widest with
+// one line on standard error; unset or empty takes the widest silently.
+TEST(LanePath, VantoSimdPicksTheInstancePath) {
   EXPECT_TRUE(LanePathSupported(LanePath::kSse2));
   const LanePath widest = LanePathSupported(LanePath::kAvx512) ? LanePath::kAvx512
                           : LanePathSupported(LanePath::kAvx2) ? LanePath::kAvx2
                                                                : LanePath::kSse2;
-  auto state = std::make_unique<MonitorProcessorState>();
-  EXPECT_EQ(state->lanes.path, widest) << LanePathName(state->lanes.path);
+  const auto ifSupported = [&](LanePath p) { return LanePathSupported(p) ? p : widest; };
+  struct Case {
+    const char* value; // null: unset
+    LanePath expected;
+    bool complaint;
+  };
+  const Case cases[] = {
+      {nullptr, widest, false},
+      {"", widest, false},
+      {"sse2", LanePath::kSse2, false},
+      {"SSE2", LanePath::kSse2, false},
+      {"avx2", ifSupported(LanePath::kAvx2), !LanePathSupported(LanePath::kAvx2)},
+      {"avx512", ifSupported(LanePath::kAvx512), !LanePathSupported(LanePath::kAvx512)},
+      {"avx-512", widest, true},
+      {"neon", widest, true},
+  };
+  const char* saved = std::getenv("VANTO_SIMD");
+  const std::string restore = saved ? saved : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? std::string("VANTO_SIMD=") + c.value : "VANTO_SIMD unset");
+    if (c.value)
+      setenv("VANTO_SIMD", c.value, 1);
+    else
+      unsetenv("VANTO_SIMD");
+    ::testing::internal::CaptureStderr();
+    auto state = std::make_unique<MonitorProcessorState>();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(state->lanes.path, c.expected) << LanePathName(state->lanes.path);
+    if (c.complaint) {
+      EXPECT_NE(told.find(c.value), std::string::npos) << told;
+      EXPECT_NE(told.find(LanePathName(widest)), std::string::npos) << told;
+      EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    } else {
+      EXPECT_EQ(told, "");
+    }
+  }
+  if (saved)
+    setenv("VANTO_SIMD", restore.c_str(), 1);
+  else
+    unsetenv("VANTO_SIMD");
 }
 
 // The files built for AVX2 and AVX-512 may share no function with the rest:
