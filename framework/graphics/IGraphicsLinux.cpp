@@ -43,3 +43,7 @@ void IGraphicsLinux::ProcessWindowEvents() {
 uint32_t IGraphicsLinux::WindowId() const {
   return window ? window->WindowId() : 0;
 }
+
+void IGraphicsLinux::ShowWindow(bool shown) {
+  if (window) window->SetShown(shown);
+}

@@ -22,6 +22,8 @@ public:
   void ProcessWindowEvents() override;
   // The editor's own window id, or 0.
   uint32_t WindowId() const;
+  // Maps or unmaps the editor's window within the host's.
+  void ShowWindow(bool shown);
 
 private:
   std::unique_ptr<X11EditorWindow> window;

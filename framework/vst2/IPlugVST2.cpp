@@ -294,8 +294,7 @@ intptr_t IPlugVST2::Dispatch(int32_t opcode, int32_t index, intptr_t value, void
 
   case kEffEditIdle:
     // The host's editor thread: the window's events and redraw, then the idle tick.
-    if (IGraphics* ui = GetUI(); ui != nullptr && EditorIsOpen()) ui->OnFrameTimer();
-    GetTimer().Fire();
+    embeddedEditor.Idle();
     return 0;
   case kEffIdle:
     GetTimer().Fire();

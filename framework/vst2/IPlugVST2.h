@@ -7,6 +7,7 @@
 #include "framework/InstanceInfo.h"
 #include "framework/vst2/AEffect.h"
 #include "framework/vst2/VstEditorRect.h"
+#include "framework/x11/EmbeddedEditor.h"
 
 #include <atomic>
 #include <cstdint>
@@ -96,6 +97,8 @@ private:
   AEffect effect{};
   // Our framework's headless editor, for the command-line host.
   HeadlessEditor headlessEditor{*this};
+  // The editor in the host's window, run by the host's editor idle calls.
+  EmbeddedEditor embeddedEditor{*this};
   int32_t baseFlags = 0;
   // Set by the open call; the editor's thread reads it before calling the host.
   std::atomic<bool> opened{false};

@@ -161,6 +161,15 @@ void X11EditorWindow::CreateCursors() {
   xcb_close_font(connection, font);
 }
 
+void X11EditorWindow::SetShown(bool shown) {
+  if (!IsOpen()) return;
+  if (shown)
+    xcb_map_window(connection, window);
+  else
+    xcb_unmap_window(connection, window);
+  Flush();
+}
+
 void X11EditorWindow::Flush() {
   if (connection != nullptr) xcb_flush(connection);
 }

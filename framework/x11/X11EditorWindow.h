@@ -36,6 +36,8 @@ public:
 
   // Handles every event that waits; returns without waiting for more.
   void ProcessEvents();
+  // Maps or unmaps the window within the host's (it opens mapped).
+  void SetShown(bool shown);
 
   // --- From the drawing surface ---
   void SetPixelSize(int width, int height);
