@@ -165,7 +165,7 @@ void BM_SplitLanes(benchmark::State& state) {
       }
       RunSplitLanes(*lanes, SplitLanes::kChunk);
       for (int i = 0; i < SplitLanes::kChunk; ++i)
-        out[start + i] = lanes->bands[0][i][2] + lanes->bands[1][i][2];
+        out[start + i] = lanes->bands[0][2][i] + lanes->bands[1][2][i];
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();

@@ -2,29 +2,28 @@
 #include "dsp/GainFromDecibels.h"
 
 #include "dsp/CrossoverBank.h"
-#include "dsp/MonitorMatrix.h"
+#include "dsp/MonitorChunk.h"
 #include "dsp/ProcessorRequests.h"
 #include "dsp/SplitLanes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <utility>
 
-// The processor runs a block in chunks of up to SplitLanes::kChunk samples,
-// each in three passes: the preparation steps every sample up to the split's
-// inputs (requests, sources, side chain, glides, bypass), the lane split runs
-// the chunk through both banks, and the mixing steps every sample from the
-// bands to the outputs (band gains, modes, routing, matrix, dim, volume). No
-// value of the mixing feeds back into the preparation, so each sample comes
-// out as if it had been run through all three on its own. What can change the
-// banks' design at a sample boundary (a handler's redesign request, a new
-// filter slope) starts a new chunk; a glide hands its designs to the lanes at
-// their samples.
+// The processor runs a block in chunks of up to SplitLanes::kChunk samples.
+// At the start of a chunk it takes the handler's pending requests and reads
+// the settings; then it works out, sample by sample, what follows a recurrence
+// (crossover glides, smoothers, the dim ramp), and the lane path runs the
+// chunk whole: inputs, side chain, the split of both banks, band gains,
+// modes, routing, matrix, dim, volume, outputs. Nothing computed after the
+// recurrences feeds back into them, so each sample comes out as if it had been
+// run on its own. A glide hands its designs to the lanes at their samples.
 
 namespace {
 
-constexpr int kPairs = 5;
-constexpr int kMaxOutputs = 2 * kPairs;
+constexpr int kMaxOutputs = MonitorChunk::kMaxOutputs;
 constexpr int kChunk = SplitLanes::kChunk;
 
 // A crossfade is under way while its smoother is strictly between the ends.
@@ -32,27 +31,39 @@ bool IsFading(double s) {
   return s > 1e-4 && s < 0.9999;
 }
 
-// What a block reads once: where the samples come from and go to.
-struct BlockIo {
-  const double* left;
-  const double* right;
-  const double* sideLeft;
-  const double* sideRight;
-  double** out;
-  int outputs; // written: min(nOut, 10)
-  bool mono;   // one output
-  bool scMonitor;
-  double scTarget;
-};
+bool SameBits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
 
-// What the mixing of a sample takes over from its preparation.
-struct PreparedSample {
-  double dryLeft; // the input after the side-chain crossfade
-  double dryRight;
-  double bypass; // the bypass smoother's value
-  int32_t mode;  // the processing mode read for the sample
-  bool bypassed; // bypass settled: the dry path
-};
+// `count` steps of the smoother toward `target` into `out`. A step that
+// leaves the state as it was will do so ever after, so from there on the rest
+// is that value. Returns whether the values vary within the chunk.
+bool FillSmoother(ParamSmoother& s, double target, double* out, int count) {
+  for (int i = 0; i < count; ++i) {
+    const double before = s.state;
+    out[i] = StepSmoother(s, target);
+    if (SameBits(out[i], before)) {
+      std::fill(out + i + 1, out + count, out[i]);
+      return i > 0;
+    }
+  }
+  return true;
+}
+
+// `count` steps of the dim ramp into `out`. A ramp at its end stays at its
+// target.
+void FillDimRamp(LinearRamp& r, double* out, int count) {
+  if (r.counter >= r.lengthSamples) {
+    r.counter = r.lengthSamples;
+    r.current = r.target;
+    std::fill(out, out + count, r.current);
+    return;
+  }
+  for (int i = 0; i < count; ++i) out[i] = StepLinearRamp(r);
+}
 
 // The output volume, with its exponential computed only when the setting moved.
 struct Volume {
@@ -68,13 +79,23 @@ struct Volume {
   }
 };
 
+// Whether every crossover is settled at its setting, so that no glide step
+// changes anything.
+bool GlidesSettled(const MonitorProcessorState& state, const double (&hz)[4]) {
+  for (int k = 0; k < 4; ++k) {
+    const FrequencyGlide& g = state.crossoverGlides[k];
+    if (g.phase != 1 || !(g.current - hz[k] == 0.0)) return false;
+  }
+  return true;
+}
+
 // Moves each crossover toward its setting (one-pole, 20 ms; a jump once within
 // the threshold); returns whether any moved, so that the banks are redesigned.
-bool StepCrossoverGlides(MonitorProcessorState& state, const MonitorSettings& settings) {
+bool StepCrossoverGlides(MonitorProcessorState& state, const double (&hz)[4]) {
   bool anyChanged = false;
   for (int k = 0; k < 4; ++k) {
     FrequencyGlide& g = state.crossoverGlides[k];
-    const double target = settings.crossoverHz[k];
+    const double target = hz[k];
     const double d = g.current - target;
     if (g.phase == 1 && d == 0.0) {
       g.changed = false; // settled and unchanged: the common case, decided at once
@@ -110,161 +131,70 @@ void UpdateBanksToLaneDesign(MonitorProcessorState& state) {
                           lanes.sampleRate);
 }
 
-// The preparation pass from sample `start` on, at most `count` samples: fills
-// the lanes' inputs and designs and `prepared`. It stops before a sample at
-// which a bank redesign is pending or the filter slope differs from `order`.
-// Returns the samples prepared (at least 1).
-int PrepareChunk(MonitorProcessorState& state, const MonitorSettings& settings, int hostId,
-                 const BlockIo& io, int start, int count, int32_t order, PreparedSample* prepared) {
+// Steps the glides over at most `count` samples and hands the lanes the
+// designs they ask for; stops early when the lanes could not take the designs
+// of another sample. Returns the samples stepped (at least 1).
+int StepGlides(MonitorProcessorState& state, const double (&hz)[4], int count, int32_t order) {
   SplitLanes& lanes = state.lanes;
-  ClearLaneDesigns(lanes);
-  int i = 0;
-  for (; i < count; ++i) {
-    if (i > 0 && (BankRedesignPending(state) || settings.filterSlope != order ||
-                  !LaneDesignsHaveRoom(lanes)))
-      break;
-    const int n = start + i;
-    double L = io.left[n];
-    double R = io.right[n];
-    double SL = io.sideLeft[n];
-    double SR = io.sideRight[n];
-    if (io.mono) {
-      if (io.scMonitor)
-        SL = SR = (SL + SR) * 0.5;
-      else
-        L = R = (L + R) * 0.5;
-    }
-
-    // Side-chain crossfade; from here on L and R are the dry signal.
-    const double sc = StepSmoother(state.sideChainSmoother, io.scTarget);
-    if (IsFading(sc)) {
-      L = L * (1.0 - sc) + sc * SL;
-      R = R * (1.0 - sc) + sc * SR;
-    } else if (io.scMonitor) {
-      L = SL;
-      R = SR;
-    }
-
-    const int32_t mode = settings.processingMode;
-    if (hostId != kHostIdProTools && StepCrossoverGlides(state, settings)) {
-      const FrequencyGlide* g = state.crossoverGlides;
-      const double hz[4] = {g[0].current, g[1].current, g[2].current, g[3].current};
-      // Only the cascades of the frequencies that moved are designed again.
-      AddLaneDesigns(lanes, state.laneDesign, i, hz, order, state.lastSampleRate);
-    }
-
-    const double bypassTarget = settings.bypass == 1 ? 1.0 : 0.0;
-    const double H = StepSmoother(state.bypassSmoother, bypassTarget);
-    const bool bypassed = !IsFading(H) && bypassTarget == 1.0;
-    // Bypassed, the filters keep running on the dry signal so they are current on return.
-    const bool midSide = !bypassed && (mode == kModeMidSum || mode == kModeSideDiff);
-    lanes.input[0][i] = midSide ? (L + R) * 0.5 : L;
-    lanes.input[1][i] = midSide ? (L - R) * 0.5 : R;
-    prepared[i] = {L, R, H, mode, bypassed};
+  if (GlidesSettled(state, hz)) {
+    for (FrequencyGlide& g : state.crossoverGlides) g.changed = false;
+    return count;
   }
-  return i;
-}
-
-double WeightedSum(const double (&gain)[CrossoverBank::kBands], const double* bands) {
-  double sum = 0.0;
-  for (int k = 0; k < CrossoverBank::kBands; ++k) sum += gain[k] * bands[k];
-  return sum;
-}
-
-double PlainSum(const double* bands) {
-  double sum = 0.0;
-  for (int k = 0; k < CrossoverBank::kBands; ++k) sum += bands[k];
-  return sum;
-}
-
-// The mixing pass over the `count` samples from `start` on, with the bands the
-// lanes produced for them.
-void MixChunk(MonitorProcessorState& state, const MonitorSettings& settings, const BlockIo& io,
-              const PreparedSample* prepared, int start, int count, Volume& volume) {
   for (int i = 0; i < count; ++i) {
-    ApplyPendingDimRestart(state);
-    const PreparedSample& p = prepared[i];
-    const double L = p.dryLeft;
-    const double R = p.dryRight;
-    const double* bandsL = state.lanes.bands[0][i];
-    const double* bandsR = state.lanes.bands[1][i];
-
-    double g[CrossoverBank::kBands];
-    double gainSum = 0.0;
-    for (int k = 0; k < CrossoverBank::kBands; ++k) {
-      const double target = settings.bandGain[k];
-      g[k] = StepSmoother(state.bandGainSmoothers[k], std::fabs(target));
-      gainSum += target;
+    if (i > 0 && !LaneDesignsHaveRoom(lanes)) return i;
+    if (StepCrossoverGlides(state, hz)) {
+      const FrequencyGlide* g = state.crossoverGlides;
+      const double current[4] = {g[0].current, g[1].current, g[2].current, g[3].current};
+      // Only the cascades of the frequencies that moved are designed again.
+      AddLaneDesigns(lanes, state.laneDesign, i, current, order, state.lastSampleRate);
     }
-    const int32_t mode = p.mode;
-    const double allBandsTarget = (mode != kModeMultiChannel && gainSum > 4.5) ? 1.0 : 0.0;
-
-    const double H = p.bypass;
-    const bool fading = IsFading(H);
-    const int32_t monitorMode = settings.monitorMode;
-    const int32_t placement = settings.monitorPlacement;
-    double pairs[kPairs][2] = {};
-
-    if (p.bypassed) {
-      ApplyMonitorMode(state.outputPair, monitorMode, L, R, L, R, 0.0, placement, false);
-      pairs[0][0] = state.outputPair[0];
-      pairs[0][1] = state.outputPair[1];
-    } else if (mode == kModeMultiChannel) {
-      for (int k = 0; k < CrossoverBank::kBands; ++k) {
-        const int32_t route = settings.channelRoute[k];
-        if (route < 0 || route >= kPairs) continue; // out of range: the band is dropped
-        pairs[route][0] += g[k] * bandsL[k];
-        pairs[route][1] += g[k] * bandsR[k];
-      }
-      if (fading) {
-        pairs[0][0] = pairs[0][0] * (1.0 - H) + H * L;
-        pairs[0][1] = pairs[0][1] * (1.0 - H) + H * R;
-        for (int q = 1; q < kPairs; ++q) {
-          pairs[q][0] *= 1.0 - H;
-          pairs[q][1] *= 1.0 - H;
-        }
-      }
-      for (auto& pair : pairs) {
-        ApplyMonitorMode(state.outputPair, monitorMode, L, R, pair[0], pair[1], 0.0, placement,
-                         false);
-        pair[0] = state.outputPair[0];
-        pair[1] = state.outputPair[1];
-      }
-    } else {
-      const double A = StepSmoother(state.allBandsSmoother, allBandsTarget);
-      double wetL = 0.0;
-      double wetR = 0.0;
-      if (mode == kModeMidSum || mode == kModeSideDiff) {
-        const double mid = mode == kModeMidSum ? WeightedSum(g, bandsL) : PlainSum(bandsL);
-        const double side = mode == kModeSideDiff ? WeightedSum(g, bandsR) : PlainSum(bandsR);
-        wetL = (1.0 - A) * (mid + side) + A * L;
-        wetR = (1.0 - A) * (mid - side) + A * R;
-      } else {
-        const double sumL = mode == kModeRight ? PlainSum(bandsL) : WeightedSum(g, bandsL);
-        const double sumR = mode == kModeLeft ? PlainSum(bandsR) : WeightedSum(g, bandsR);
-        wetL = (1.0 - A) * sumL + A * L;
-        wetR = (1.0 - A) * sumR + A * R;
-      }
-      if (fading) {
-        wetL = wetL * (1.0 - H) + H * L;
-        wetR = wetR * (1.0 - H) + H * R;
-      }
-      const bool swap = mode == kModeStereo && settings.swapLeftRight == 1;
-#ifdef VANTO_BUILD_AAX
-      ApplyMonitorMode(state.outputPair, monitorMode, L, R, wetL, wetR, 0.0, placement, false);
-      if (swap) std::swap(state.outputPair[0], state.outputPair[1]);
-#else
-      ApplyMonitorMode(state.outputPair, monitorMode, L, R, wetL, wetR, 0.0, placement, swap);
-#endif
-      pairs[0][0] = state.outputPair[0];
-      pairs[0][1] = state.outputPair[1];
-    }
-
-    const double dim = StepLinearRamp(state.dimRamp);
-    const double gain = volume.For(settings.outputVolumeDb);
-    const int n = start + i;
-    for (int k = 0; k < io.outputs; ++k) io.out[k][n] = pairs[k / 2][k % 2] * dim * gain;
   }
+  return count;
+}
+
+// The chunk's settings and every per-sample value that follows a recurrence,
+// for `count` samples.
+void PrepareChunkValues(MonitorProcessorState& state, const MonitorSettings& settings,
+                        MonitorChunk& c, int count, Volume& volume) {
+  c.mode = settings.processingMode;
+  c.monitorMode = settings.monitorMode;
+  c.placement = settings.monitorPlacement;
+  c.swap = c.mode == kModeStereo && settings.swapLeftRight == 1;
+  for (int k = 0; k < MonitorChunk::kBands; ++k) c.route[k] = settings.channelRoute[k];
+  c.volume = volume.For(settings.outputVolumeDb);
+
+  const bool scMoves =
+      FillSmoother(state.sideChainSmoother, c.scMonitor ? 1.0 : 0.0, c.sideChain, count);
+  c.needSide = c.scMonitor || scMoves || IsFading(c.sideChain[0]);
+
+  const double bypassTarget = settings.bypass == 1 ? 1.0 : 0.0;
+  const bool bypassMoves = FillSmoother(state.bypassSmoother, bypassTarget, c.bypass, count);
+  const bool firstFading = IsFading(c.bypass[0]);
+  c.bypassOn = bypassTarget == 1.0;
+  c.anyFading = bypassMoves || firstFading;
+  c.anyBypassed = c.bypassOn && (bypassMoves || !firstFading);
+  c.allBypassed = c.bypassOn && !bypassMoves && !firstFading;
+
+  double gainSum = 0.0;
+  for (int k = 0; k < MonitorChunk::kBands; ++k) {
+    const double target = settings.bandGain[k];
+    FillSmoother(state.bandGainSmoothers[k], std::fabs(target), c.bandGain[k], count);
+    gainSum += target;
+  }
+  // The all-bands smoother steps in modes 0 to 4, on the samples not bypassed.
+  if (c.mode != kModeMultiChannel && !c.allBypassed) {
+    const double target = gainSum > 4.5 ? 1.0 : 0.0;
+    ParamSmoother& s = state.allBandsSmoother;
+    if (!c.anyBypassed) {
+      FillSmoother(s, target, c.allBands, count);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        if (IsFading(c.bypass[i])) StepSmoother(s, target);
+        c.allBands[i] = s.state;
+      }
+    }
+  }
+  FillDimRamp(state.dimRamp, c.dim, count);
 }
 
 } // namespace
@@ -294,20 +224,21 @@ void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings
   if (nIn < 1 || nOut < 1 || frames < 1) return;
 
   // The side-chain switches hold for the whole block.
-  const bool scMonitor = settings.sideChainMonitor > 0;
   const InputSources src = SelectInputSources(nIn, nOut, settings.sideChainEnabled > 0);
-  const BlockIo io = {in[src.left],      in[src.right], in[src.sideLeft],
-                      in[src.sideRight], out,           nOut < kMaxOutputs ? nOut : kMaxOutputs,
-                      nOut == 1,         scMonitor,     scMonitor ? 1.0 : 0.0};
+  MonitorChunk& c = state.chunk;
+  c.scMonitor = settings.sideChainMonitor > 0;
+  c.mono = nOut == 1;
+  c.outputs = nOut < kMaxOutputs ? nOut : kMaxOutputs;
+  const double* sources[4] = {in[src.left], in[src.right], in[src.sideLeft], in[src.sideRight]};
   Volume volume;
-  PreparedSample prepared[kChunk];
 
   int32_t order = settings.filterSlope;
   LoadLanes(state, order);
   int lastCount = 0;
   for (int done = 0; done < frames; done += lastCount) {
-    // A pending redesign and a new slope are taken before the chunk's first
-    // sample. A redesign supersedes whatever the lanes were given.
+    // Requests and a new slope are taken before the chunk's first sample. A
+    // redesign supersedes whatever the lanes were given.
+    ApplyPendingDimRestart(state);
     const bool redesigned = ApplyPendingBankRedesign(state, settings);
     if (redesigned) state.laneDesign = state.bankDesign;
     const int32_t slope = settings.filterSlope;
@@ -322,10 +253,21 @@ void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings
     } else if (redesigned) {
       LoadLaneCoefficients(state.lanes, state.bankLeft, state.bankRight, order);
     }
-    const int count = frames - done < kChunk ? frames - done : kChunk;
-    lastCount = PrepareChunk(state, settings, hostId, io, done, count, order, prepared);
-    RunSplitLanes(state.lanes, lastCount);
-    MixChunk(state, settings, io, prepared, done, lastCount, volume);
+
+    int count = frames - done < kChunk ? frames - done : kChunk;
+    ClearLaneDesigns(state.lanes);
+    if (hostId != kHostIdProTools) {
+      const double hz[4] = {settings.crossoverHz[0], settings.crossoverHz[1],
+                            settings.crossoverHz[2], settings.crossoverHz[3]};
+      count = StepGlides(state, hz, count, order);
+    }
+    PrepareChunkValues(state, settings, c, count, volume);
+    for (int k = 0; k < 4; ++k) c.source[k] = sources[k] + done;
+    for (int k = 0; k < c.outputs; ++k) c.out[k] = out[k] + done;
+    RunMonitorChunk(state.lanes, c, count);
+    state.outputPair[0] = c.lastPair[0];
+    state.outputPair[1] = c.lastPair[1];
+    lastCount = count;
   }
   StoreLaneHistories(state.lanes, state.bankLeft, state.bankRight, order, lastCount);
   UpdateBanksToLaneDesign(state);

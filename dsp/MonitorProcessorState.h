@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CrossoverBank.h"
+#include "dsp/MonitorChunk.h"
 #include "dsp/SplitLanes.h"
 
 #include <atomic>
@@ -77,7 +78,7 @@ struct ProcessorRequests {
 };
 
 // The processor's own run-time state. No heap: it lives inside the plug-in
-// object (about 150 kB, most of it the lanes).
+// object (about 165 kB, most of it the lanes and the chunk).
 struct MonitorProcessorState {
   double lastSampleRate = 44100.0;   // rate at the last (re-)initialisation
   int32_t lastBlockSize = 0;         // block size at the last (re-)initialisation
@@ -98,4 +99,6 @@ struct MonitorProcessorState {
   // coefficients were designed from; between blocks the banks hold it all.
   SplitLanes lanes;
   CrossoverDesignRecord laneDesign;
+  // The chunk's per-sample values and settings, for the lane path.
+  MonitorChunk chunk;
 };

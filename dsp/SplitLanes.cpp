@@ -1,5 +1,7 @@
 #include "dsp/SplitLanes.h"
 
+#include "dsp/MonitorChunk.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -136,7 +138,7 @@ void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverB
   for (int b = 0; b < 2; ++b) {
     CrossoverBank& bank = b == 0 ? left : right;
     bank.filterOrder = order;
-    for (int k = 0; k < CrossoverBank::kBands; ++k) bank.bandOut[k] = lanes.bands[b][frames - 1][k];
+    for (int k = 0; k < CrossoverBank::kBands; ++k) bank.bandOut[k] = lanes.bands[b][k][frames - 1];
   }
 }
 
@@ -175,6 +177,20 @@ void RunSplitLanes(SplitLanes& lanes, int frames) {
     return;
   case LanePath::kSse2:
     RunSplitLanesSse2(lanes, frames);
+    return;
+  }
+}
+
+void RunMonitorChunk(SplitLanes& lanes, MonitorChunk& chunk, int frames) {
+  switch (lanes.path) {
+  case LanePath::kAvx512:
+    RunMonitorChunkAvx512(lanes, chunk, frames);
+    return;
+  case LanePath::kAvx2:
+    RunMonitorChunkAvx2(lanes, chunk, frames);
+    return;
+  case LanePath::kSse2:
+    RunMonitorChunkSse2(lanes, chunk, frames);
     return;
   }
 }

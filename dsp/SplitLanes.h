@@ -75,10 +75,11 @@ struct SplitLanes {
   int32_t historyPairs = 0; // section pairs whose history the lanes hold
   LanePath path = InstanceLanePath();
 
-  // The chunk: the two inputs, the work rows of the steps, the band outputs.
+  // The chunk: the two inputs, the work rows of the steps, the band outputs
+  // (bank, band, sample: a band's samples follow each other, for the mixing).
   alignas(64) double input[2][kChunk];
   alignas(64) double work[kChunk][kLanes];
-  alignas(64) double bands[2][kChunk][CrossoverBank::kBands];
+  alignas(64) double bands[2][CrossoverBank::kBands][kChunk];
 
   Design designs[kMaxDesigns];
   int32_t designCount = 0;

@@ -1,5 +1,6 @@
-// The lane split compiled for AVX2 (4 lanes per instruction); CMake sets
-// this file's instruction-set option.
+// The lane split and the processor chunk around it compiled for AVX2 (4 lanes per instruction);
+// CMake sets this file's instruction-set option.
+#include "dsp/MonitorChunkKernel.h"
 #include "dsp/SplitLanesKernel.h"
 
 namespace {
@@ -12,4 +13,8 @@ struct Avx2 {
 
 void RunSplitLanesAvx2(SplitLanes& lanes, int frames) {
   lanes_kernel::RunSplit<Avx2>(lanes, frames);
+}
+
+void RunMonitorChunkAvx2(SplitLanes& lanes, MonitorChunk& chunk, int frames) {
+  lanes_kernel::RunChunk<Avx2>(lanes, chunk, frames);
 }

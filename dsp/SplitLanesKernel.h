@@ -321,12 +321,12 @@ template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
     const double* w = work[n];
     for (int bank = 0; bank < 2; ++bank) {
       const double* o = w + 6 * bank;
-      double* band = lanes.bands[bank][n];
-      band[0] = o[0];
-      band[1] = o[1];
-      band[2] = o[2] + o[3];
-      band[3] = o[4];
-      band[4] = o[5];
+      double(*band)[SplitLanes::kChunk] = lanes.bands[bank];
+      band[0][n] = o[0];
+      band[1][n] = o[1];
+      band[2][n] = o[2] + o[3];
+      band[3][n] = o[4];
+      band[4][n] = o[5];
     }
   }
 }

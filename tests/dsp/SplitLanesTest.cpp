@@ -85,9 +85,9 @@ TEST_P(LanePaths, SplitIsThePlainSplitWithDesignsAtTheirSamples) {
         SplitBands(*plainL, xl[n], order);
         SplitBands(*plainR, xr[n], order);
         for (int k = 0; k < CrossoverBank::kBands; ++k) {
-          ASSERT_TRUE(SameBits(lanes->bands[0][n][k], plainL->bandOut[k]))
+          ASSERT_TRUE(SameBits(lanes->bands[0][k][n], plainL->bandOut[k]))
               << "chunk " << chunk << " sample " << n << " band " << k;
-          ASSERT_TRUE(SameBits(lanes->bands[1][n][k], plainR->bandOut[k]))
+          ASSERT_TRUE(SameBits(lanes->bands[1][k][n], plainR->bandOut[k]))
               << "chunk " << chunk << " sample " << n << " band " << k;
         }
       }
@@ -269,8 +269,9 @@ TEST(LanePath, VantoSimdPicksTheInstancePath) {
 // the linker keeps one copy of a function that several files define (an
 // inline function not inlined, a template instance), and if it kept the one
 // built with wider instructions, a CPU without them would run it. So each of
-// those files defines only its entry point as a global function; everything
-// else is local to it (constant tables are data, which any CPU reads).
+// those files defines only its entry points (the split, the whole chunk) as
+// global functions; everything else is local to it (constant tables are data,
+// which any CPU reads).
 TEST(LanePath, WideInstructionFilesShareNoFunction) {
   const std::string command = std::string("nm -A --defined-only ") + VANTO_PRODUCT_ARCHIVE;
   FILE* pipe = popen(command.c_str(), "r");
@@ -287,7 +288,9 @@ TEST(LanePath, WideInstructionFilesShareNoFunction) {
       std::istringstream fields(text.substr(text.find(".o:") + 3));
       std::string value, type, name;
       fields >> value >> type >> name;
-      if (type == "T" && name.find(std::string("RunSplitLanes") + isa) != std::string::npos) {
+      const bool entry = name.find(std::string("RunSplitLanes") + isa) != std::string::npos ||
+                         name.find(std::string("RunMonitorChunk") + isa) != std::string::npos;
+      if (type == "T" && entry) {
         ++entries;
         continue;
       }
@@ -300,7 +303,7 @@ TEST(LanePath, WideInstructionFilesShareNoFunction) {
   }
   pclose(pipe);
   EXPECT_GT(members, 2);
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(entries, 4);
 }
 
 } // namespace
