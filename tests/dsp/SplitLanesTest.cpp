@@ -3,6 +3,7 @@
 #include "bench/baseline/BaselineMonitor.h"
 #include "dsp/BankCompare.h"
 #include "dsp/CrossoverMonitor.h"
+#include "dsp/MonitorMatrix.h"
 #include "dsp/ProcessorRequests.h"
 #include "dsp/ProcessorSetup.h"
 
@@ -116,7 +117,8 @@ TEST_P(LanePaths, SplitIsThePlainSplitWithDesignsAtTheirSamples) {
 // settings, block by block: random modes, slopes, layouts, bypass, side chain,
 // dim, volume and crossover moves (gliding, or at once on request as under Pro
 // Tools), slope changes with and without a redesign, rate changes and block
-// sizes across the chunk length. Outputs and both banks must agree bit for bit.
+// sizes across the chunk length, noise and silence. Outputs, both banks, the
+// smoothers and the last matrix pair must agree bit for bit.
 TEST_P(LanePaths, ProcessorIsTheBaselineBitForBit) {
   MonitorSettings settings;
   auto lanes = std::make_unique<MonitorProcessorState>();
@@ -184,7 +186,9 @@ TEST_P(LanePaths, ProcessorIsTheBaselineBitForBit) {
     std::uniform_real_distribution<double> noise(-1.0, 1.0);
     for (int c = 0; c < 4; ++c) {
       in[c].resize(frames);
-      for (double& x : in[c]) x = noise(rng);
+      // Now and then silence with zeros of both signs, where a sum's order decides the sign.
+      const bool silent = pick(0, 7) == 0;
+      for (double& x : in[c]) x = silent ? (pick(0, 1) ? 0.0 : -0.0) : noise(rng);
       inPtrs[c] = in[c].data();
     }
     for (int c = 0; c < 10; ++c) {
@@ -208,6 +212,103 @@ TEST_P(LanePaths, ProcessorIsTheBaselineBitForBit) {
       ASSERT_TRUE(SameBits(lanes->bankLeft.bandOut[k], base->bankLeft.bandOut[k]));
     ASSERT_EQ(lanes->bankLeft.filterOrder, base->bankLeft.filterOrder);
     ASSERT_TRUE(SameBits(lanes->dimRamp.current, base->dimRamp.current));
+    ASSERT_TRUE(SameBits(lanes->outputPair[0], base->outputPair[0]));
+    ASSERT_TRUE(SameBits(lanes->outputPair[1], base->outputPair[1]));
+    for (int k = 0; k < CrossoverBank::kBands; ++k)
+      ASSERT_TRUE(SameBits(lanes->bandGainSmoothers[k].state, base->bandGainSmoothers[k].state));
+    ASSERT_TRUE(SameBits(lanes->allBandsSmoother.state, base->allBandsSmoother.state));
+    ASSERT_TRUE(SameBits(lanes->bypassSmoother.state, base->bypassSmoother.state));
+    ASSERT_TRUE(SameBits(lanes->sideChainSmoother.state, base->sideChainSmoother.state));
+  }
+}
+
+// Fades that overlap within a chunk, where the lanes keep one branch or the
+// other per sample and the all-bands smoother steps only on samples not
+// bypassed: from settled settings, one change, then blocks of an odd length
+// through the fades. The lane path must follow the baseline bit for bit.
+TEST_P(LanePaths, OverlappingFadesAreTheBaselineBitForBit) {
+  using Change = void (*)(MonitorSettings&);
+  struct Scenario {
+    const char* name;
+    int nIn, nOut;
+    Change before, after;
+  };
+  const Scenario scenarios[] = {
+      {"all bands pass as bypass engages", 2, 2, [](MonitorSettings& s) { s.bandGain[3] = 0.0; },
+       [](MonitorSettings& s) {
+         s.bandGain[3] = 1.0;
+         s.bypass = 1;
+       }},
+      {"a band muted as bypass releases, Mid/Sum, Side/Diff monitor", 2, 2,
+       [](MonitorSettings& s) {
+         s.processingMode = kModeMidSum;
+         s.monitorMode = kMonitorSideDiff;
+         s.bypass = 1;
+       },
+       [](MonitorSettings& s) {
+         s.bandGain[0] = 0.0;
+         s.bypass = 0;
+       }},
+      {"bypass releases in MultiChannel, bands sharing pairs", 2, 10,
+       [](MonitorSettings& s) {
+         s.processingMode = kModeMultiChannel;
+         for (int k = 0; k < 5; ++k) s.channelRoute[k] = (k * 3) % 4;
+         s.monitorPlacement = kPlacementRight;
+         s.bypass = 1;
+       },
+       [](MonitorSettings& s) { s.bypass = 0; }},
+      {"side chain monitored on one output", 3, 1,
+       [](MonitorSettings& s) { s.sideChainEnabled = 1; },
+       [](MonitorSettings& s) { s.sideChainMonitor = 1; }},
+      {"side chain released, Left monitor centred, swap", 4, 2,
+       [](MonitorSettings& s) {
+         s.sideChainEnabled = 1;
+         s.sideChainMonitor = 1;
+         s.monitorMode = kMonitorLeft;
+         s.monitorPlacement = kPlacementCenter;
+         s.swapLeftRight = 1;
+       },
+       [](MonitorSettings& s) { s.sideChainMonitor = 0; }},
+  };
+  for (const Scenario& sc : scenarios) {
+    SCOPED_TRACE(sc.name);
+    MonitorSettings settings;
+    sc.before(settings);
+    auto lanes = std::make_unique<MonitorProcessorState>();
+    lanes->lanes.path = GetParam();
+    lanes->lastSampleRate = 44100.0;
+    InitProcessorOnConstruction(*lanes, settings);
+    if (TakeChangedRateAndBlockSize(*lanes, 48000.0, 512)) ReinitProcessor(*lanes, settings);
+    auto base = std::make_unique<MonitorProcessorState>(*lanes);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    constexpr int kFrames = 331;
+    std::vector<double> in[4], outLanes[10], outBase[10];
+    double *inPtrs[4], *lanePtrs[10], *basePtrs[10];
+    for (int c = 0; c < 4; ++c) {
+      in[c].resize(kFrames);
+      inPtrs[c] = in[c].data();
+    }
+    for (int c = 0; c < 10; ++c) {
+      outLanes[c].resize(kFrames);
+      outBase[c].resize(kFrames);
+      lanePtrs[c] = outLanes[c].data();
+      basePtrs[c] = outBase[c].data();
+    }
+    for (int block = 0; block < 120; ++block) {
+      if (block == 30) sc.after(settings); // settled by now
+      for (auto& channel : in)
+        for (double& x : channel) x = noise(rng);
+      ProcessCrossoverMonitor(*lanes, settings, 0, inPtrs, lanePtrs, kFrames, sc.nIn, sc.nOut);
+      baseline::ProcessCrossoverMonitor(*base, settings, 0, inPtrs, basePtrs, kFrames, sc.nIn,
+                                        sc.nOut);
+      for (int c = 0; c < sc.nOut; ++c)
+        for (int n = 0; n < kFrames; ++n)
+          ASSERT_TRUE(SameBits(outLanes[c][n], outBase[c][n]))
+              << "block " << block << " output " << c << " sample " << n;
+      ASSERT_TRUE(SameBits(lanes->allBandsSmoother.state, base->allBandsSmoother.state))
+          << "block " << block;
+    }
   }
 }
 
