@@ -35,6 +35,15 @@ std::string HostParamSymbol(std::string_view name) {
   return symbol;
 }
 
+int HostParamStepCount(const IParam& param) {
+  const IParam::ParamType type = param.Type();
+  const bool stepped = type == IParam::kTypeBool || type == IParam::kTypeEnum ||
+                       type == IParam::kTypeInt || param.HasFlag(IParam::SnapToStep);
+  if (!stepped || param.Step() <= 0.0) return 0;
+  return std::max(
+      0, static_cast<int>(std::lround((param.MaxValue() - param.MinValue()) / param.Step())));
+}
+
 HostParamInfo DescribeHostParam(const IParam& param, int index) {
   HostParamInfo info;
   info.index = index;
@@ -52,11 +61,7 @@ HostParamInfo DescribeHostParam(const IParam& param, int index) {
   info.defaultValue = param.DefaultValue();
 
   const IParam::ParamType type = param.Type();
-  const bool stepped = type == IParam::kTypeBool || type == IParam::kTypeEnum ||
-                       type == IParam::kTypeInt || param.HasFlag(IParam::SnapToStep);
-  if (stepped && param.Step() > 0.0)
-    info.stepCount =
-        std::max(0, static_cast<int>(std::lround((info.maxValue - info.minValue) / param.Step())));
+  info.stepCount = HostParamStepCount(param);
   info.integer = info.stepCount > 0 && IsWhole(param.Step()) && IsWhole(info.minValue) &&
                  IsWhole(info.maxValue);
 

@@ -44,6 +44,10 @@ struct HostParamInfo {
   std::vector<std::pair<double, std::string>> valueTexts;
 };
 
+// The number of steps a host sees from a parameter's minimum to its maximum;
+// 0 for a continuous parameter.
+int HostParamStepCount(const IParam& param);
+
 // The description of one parameter; its symbol is made from the name alone.
 HostParamInfo DescribeHostParam(const IParam& param, int index);
 

@@ -2,6 +2,7 @@
 
 #include "core/HostIdentification.h"
 #include "core/ParseKiloNumber.h"
+#include "framework/HostParamInfo.h"
 #include "framework/HostParamText.h"
 #include "framework/vst3/PluginFactory.h"
 #include "framework/vst3/Vst3PlugView.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -72,6 +74,12 @@ constexpr const char* kBypassTitle = "Bypass";
 constexpr const char* kBypassOffText = "Off";
 constexpr const char* kBypassOnText = "On";
 
+// A host's value this close to a step is that step (hosts that keep values in
+// single precision cannot hit a step exactly).
+constexpr double kStepTolerance = 1e-6;
+
+constexpr double kNoHostValue = std::numeric_limits<double>::quiet_NaN();
+
 } // namespace
 
 IPlugVST3::IPlugVST3(const InstanceInfo& info, const PluginConfig& config)
@@ -80,7 +88,9 @@ IPlugVST3::IPlugVST3(const InstanceInfo& info, const PluginConfig& config)
       editPending(
           std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(std::max(config.nParams, 1)))),
       editValue(std::make_unique<std::atomic<double>[]>(
-          static_cast<size_t>(std::max(config.nParams, 1)))) {
+          static_cast<size_t>(std::max(config.nParams, 1)))),
+      hostValue(std::make_unique<std::atomic<double>[]>(static_cast<size_t>(config.nParams + 1))) {
+  ForgetHostValues();
   InitBuses();
 }
 
@@ -373,6 +383,8 @@ tresult IPlugVST3::setComponentState(IBStream* stream) {
   if (!end || chunk.Get(&bypassWord, *end) < 0) return kResultFalse;
   UnserializeStateChunk(chunk, 0);
   SetBypassed(bypassWord != 0);
+  // The host reads the restored values back.
+  ForgetHostValues();
   for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
   return kResultOk;
 }
@@ -394,8 +406,10 @@ uint32_t IPlugVST3::getTailSamples() {
 
 tresult IPlugVST3::setupProcessing(ProcessSetup& setup) {
   if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
-  if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0 || setup.maxSamplesPerBlock < 0 ||
-      setup.maxSamplesPerBlock > kMaxBlockSize)
+  // A rate outside the processor's range is refused, and the current set-up stays.
+  if (!(setup.sampleRate >= kMinSampleRate && setup.sampleRate <= kMaxSampleRate))
+    return kResultFalse;
+  if (setup.maxSamplesPerBlock < 0 || setup.maxSamplesPerBlock > kMaxBlockSize)
     return kInvalidArgument;
   SetSampleRate(setup.sampleRate);
   SetBlockSize(setup.maxSamplesPerBlock);
@@ -490,6 +504,33 @@ template <typename Sample> void IPlugVST3::ProcessBlock(ProcessData& data) {
                                            outs, outConnected, nFrames);
   SetChannelsConnected(inConnected, outConnected);
   ProcessBuffers(ins.data(), nIns, outs.data(), nOuts, nFrames);
+  if (data.outputs)
+    MarkSilentOutputs<Sample>(data.outputs, std::min(data.numOutputs, NBuses(false)), nFrames);
+}
+
+template <typename Sample>
+void IPlugVST3::MarkSilentOutputs(AudioBusBuffers* buses, int32_t numBuses, int nFrames) {
+  // A channel is silent when no sample reaches the smallest normal
+  // single-precision number (about -759 dBFS): a faded-out gain leaves such
+  // remains in double precision for a long time. It is written as exact zeros
+  // and flagged, so that the host may skip it; a sounding channel costs one
+  // comparison.
+  constexpr Sample kSilent = Sample(std::numeric_limits<float>::min());
+  for (int32_t b = 0; b < numBuses; ++b) {
+    AudioBusBuffers& bus = buses[b];
+    Sample** channels = ChannelBuffers<Sample>(bus);
+    uint64_t flags = 0;
+    const int width = channels ? std::clamp(bus.numChannels, 0, 64) : 0;
+    for (int c = 0; c < width; ++c) {
+      Sample* samples = channels[c];
+      if (!samples ||
+          !std::all_of(samples, samples + nFrames, [](Sample x) { return std::fabs(x) < kSilent; }))
+        continue;
+      std::fill(samples, samples + nFrames, Sample(0));
+      flags |= uint64_t{1} << c;
+    }
+    bus.silenceFlags = flags;
+  }
 }
 
 tresult IPlugVST3::process(ProcessData& data) {
@@ -512,6 +553,7 @@ tresult IPlugVST3::process(ProcessData& data) {
 
 void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue) {
   if (paramIdx < 0 || paramIdx >= NParams()) return;
+  hostValue[static_cast<size_t>(paramIdx)] = kNoHostValue;
   if (InsideProcessCall()) {
     editValue[static_cast<size_t>(paramIdx)] = normalizedValue;
     editPending[static_cast<size_t>(paramIdx)] = true;
@@ -592,6 +634,20 @@ tresult IPlugVST3::getControllerState(IBStream* stream) {
   return stream ? kResultOk : kInvalidArgument;
 }
 
+int32_t IPlugVST3::HostStepCount(int index) const {
+  return index == NParams() ? 1 : HostParamStepCount(*GetParam(index));
+}
+
+double IPlugVST3::PluginNormalized(int index) const {
+  if (index == NParams()) return GetBypassed() ? 1.0 : 0.0;
+  const IParam* param = GetParam(index);
+  return param->NormalizeValue(param->Value());
+}
+
+void IPlugVST3::ForgetHostValues() {
+  for (int i = 0; i <= NParams(); ++i) hostValue[static_cast<size_t>(i)] = kNoHostValue;
+}
+
 int32_t IPlugVST3::getParameterCount() {
   return NParams() + 1;
 }
@@ -614,11 +670,7 @@ tresult IPlugVST3::getParameterInfo(int32_t paramIndex, ParameterInfo& info) {
   Utf8ToUtf16(param->GetParamName(), info.shortTitle, 128);
   Utf8ToUtf16(param->GetUnitLabel(), info.units, 128);
   const IParam::ParamType type = param->Type();
-  const bool stepped = type == IParam::kTypeBool || type == IParam::kTypeEnum ||
-                       type == IParam::kTypeInt || param->HasFlag(IParam::SnapToStep);
-  if (stepped && param->Step() > 0.0)
-    info.stepCount = std::max(0, static_cast<int32_t>(std::lround(
-                                     (param->MaxValue() - param->MinValue()) / param->Step())));
+  info.stepCount = HostStepCount(paramIndex);
   info.defaultNormalizedValue = param->NormalizeValue(param->DefaultValue());
   if (!param->HasFlag(IParam::NotAutomatable)) info.flags |= ParameterInfo::kCanAutomate;
   if ((type == IParam::kTypeEnum || type == IParam::kTypeBool) && param->CountValueTexts() > 0)
@@ -678,22 +730,44 @@ ParamValue IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) 
 }
 
 ParamValue IPlugVST3::getParamNormalized(ParamID id) {
-  if (id == BypassParamId()) return GetBypassed() ? 1.0 : 0.0;
-  const IParam* param = ParamForId(id);
-  return param ? param->NormalizeValue(param->Value()) : 0.0;
+  if (id > BypassParamId()) return 0.0;
+  const int index = static_cast<int>(id);
+  const double host = hostValue[static_cast<size_t>(index)];
+  if (!std::isnan(host)) {
+    // The host's own value, while the plug-in still holds what it made of it.
+    const bool holds =
+        index == NParams()
+            ? GetBypassed() == (host >= 0.5)
+            : GetParam(index)->Value() ==
+                  GetParam(index)->ConstrainValue(GetParam(index)->DenormalizeValue(host));
+    if (holds) return host;
+  }
+  return PluginNormalized(index);
 }
 
 tresult IPlugVST3::setParamNormalized(ParamID id, ParamValue value) {
   if (!std::isfinite(value)) return kInvalidArgument;
-  if (id == BypassParamId()) {
+  if (id > BypassParamId()) return kInvalidArgument;
+  const int index = static_cast<int>(id);
+  value = ClampNormalized(value);
+  if (index == NParams()) {
     SetBypassed(value >= 0.5);
-    return kResultOk;
+  } else {
+    // The controller's copy of the value: the plug-in's handler is not run.
+    GetParam(index)->SetFromNormalized(value);
+    PushParamValueToEditor(index);
   }
-  IParam* param = ParamForId(id);
-  if (!param) return kInvalidArgument;
-  // The controller's copy of the value: the plug-in's handler is not run.
-  param->SetFromNormalized(ClampNormalized(value));
-  PushParamValueToEditor(static_cast<int>(id));
+  // A value between the steps of a stepped parameter is used as the nearest
+  // step, and the host is told so that it reads the step back; any other value
+  // is answered back as the host gave it.
+  const bool betweenSteps =
+      HostStepCount(index) > 0 && std::fabs(PluginNormalized(index) - value) > kStepTolerance;
+  if (betweenSteps && componentHandler) {
+    hostValue[static_cast<size_t>(index)] = kNoHostValue;
+    componentHandler->restartComponent(kParamValuesChanged);
+  } else {
+    hostValue[static_cast<size_t>(index)] = value;
+  }
   return kResultOk;
 }
 

@@ -38,6 +38,9 @@ public:
   static constexpr int kMaxBlockSize = 1 << 20;
   // A state stream longer than this is not read further.
   static constexpr int kMaxStateBytes = 64 << 20;
+  // The sample rates the processor is set up for; others are refused.
+  static constexpr double kMinSampleRate = 8000.0;
+  static constexpr double kMaxSampleRate = 384000.0;
 
   IPlugVST3(const InstanceInfo& info, const PluginConfig& config);
   ~IPlugVST3() override;
@@ -160,6 +163,9 @@ private:
   // The audio-thread channel-pointer scratch of one direction and sample type.
   template <typename Sample> std::array<Sample*, kMaxChannels>& ChannelScratch(bool input);
   template <typename Sample> void ProcessBlock(vst3::ProcessData& data);
+  // Flags the host's output channels that hold only zeros after the block.
+  template <typename Sample>
+  static void MarkSilentOutputs(vst3::AudioBusBuffers* buses, int32_t numBuses, int nFrames);
   template <typename Sample>
   int GatherChannels(bool input, vst3::AudioBusBuffers* buses, int32_t numBuses,
                      std::array<Sample*, kMaxChannels>& channels, int& connected, int nFrames);
@@ -170,6 +176,14 @@ private:
   // Takes the loop's reference: kept when the timer registers, else released.
   void RegisterIdleTimer(vst3::Linux::IRunLoop* loop);
   void DetachRunLoop();
+  // The host's steps of a parameter (0 for a continuous one); index NParams()
+  // is the layer's bypass.
+  int32_t HostStepCount(int index) const;
+  // The plug-in's own normalised value of a parameter or of the bypass.
+  double PluginNormalized(int index) const;
+  // Forgets the values the host set on the controller, after the plug-in has
+  // changed parameters itself.
+  void ForgetHostValues();
 
   InstanceInfo instanceInfo;
   std::atomic<uint32_t> refCount{1};
@@ -196,5 +210,11 @@ private:
   std::unique_ptr<std::atomic<bool>[]> editPending;
   std::unique_ptr<std::atomic<double>[]> editValue;
   std::atomic<bool> anyEditPending{false};
+
+  // The normalised value the host last set on the controller for each
+  // parameter and the bypass (last slot); NaN when the plug-in changed the
+  // parameter after it or told the host otherwise. While the plug-in's value
+  // is still the one it made of it, the controller answers it back unchanged.
+  std::unique_ptr<std::atomic<double>[]> hostValue;
   std::atomic<bool> latencyChangePending{false};
 };

@@ -191,6 +191,64 @@ TEST_F(Vst3HostSession, QueuedParameterChangesApplyBeforeTheBlock) {
   EXPECT_TRUE(s.handler.performed.empty()) << "host changes are not echoed to the host";
 }
 
+// With each band on its own output pair ("MultiChannel"), a muted band's pair
+// is flagged silent once its gain has faded to nothing, a sounding pair is
+// not; with every band muted every pair is flagged. In double precision the
+// faded gains leave remains far below any audible level, which count as
+// silence.
+template <typename Sample> void CheckSilenceFlagsOfMutedBands(Vst3Module& module) {
+  Vst3Session s(module);
+  SpeakerArrangement ins[2] = {SpeakerArr::kStereo, SpeakerArr::kStereo};
+  SpeakerArrangement outs[5];
+  std::fill(std::begin(outs), std::end(outs), SpeakerArr::kStereo);
+  ASSERT_EQ(s.processor->setBusArrangements(ins, 2, outs, 5), kResultTrue);
+  for (int32_t b = 0; b < 5; ++b)
+    ASSERT_EQ(s.component->activateBus(kAudio, kOutput, b, 1), kResultOk);
+  ProcessSetup setup{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, 512, kRate};
+  ASSERT_EQ(s.processor->setupProcessing(setup), kResultOk);
+  ASSERT_EQ(s.component->setActive(1), kResultOk);
+  ASSERT_EQ(s.processor->setProcessing(1), kResultOk);
+
+  fakes::AudioBlock<Sample> block({2, 2}, {2, 2, 2, 2, 2}, 512);
+  std::minstd_rand noise(3);
+  std::uniform_real_distribution<float> sample(-0.5f, 0.5f);
+  // Runs a second of noise, the changes with the first block; the flags of the last block.
+  auto runSecond = [&](fakes::ParamChanges* changes) {
+    std::vector<uint64_t> flags;
+    for (int b = 0; b * 512 < static_cast<int>(kRate); ++b) {
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i) block.In(0, c)[i] = Sample(sample(noise));
+      ProcessData data = block.Data(b == 0 ? changes : nullptr);
+      EXPECT_EQ(s.processor->process(data), kResultOk);
+    }
+    for (const AudioBusBuffers& bus : block.outputs) flags.push_back(bus.silenceFlags);
+    return flags;
+  };
+
+  fakes::ParamChanges changes;
+  changes.Add(s.IdOf("Processing Mode"), 0,
+              s.NormalizedFromText(s.IdOf("Processing Mode"), u"MultiChannel"));
+  const char16_t* routes[5] = {u"0: 1-2", u"1: 3-4", u"2: 5-6", u"3: 7-8", u"4: 9-10"};
+  for (int k = 0; k < 5; ++k) {
+    const ParamID route = s.IdOf("CH Route " + std::to_string(k + 1));
+    changes.Add(route, 0, s.NormalizedFromText(route, routes[k]));
+  }
+  changes.Add(s.IdOf("MF Mute"), 0, 1.0);
+  EXPECT_EQ(runSecond(&changes), (std::vector<uint64_t>{0, 0, 3, 0, 0}));
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(block.Out(2, c)[i], Sample(0));
+
+  fakes::ParamChanges allMuted;
+  for (const char* band : {"LF", "LMF", "HMF", "HF"})
+    allMuted.Add(s.IdOf(std::string(band) + " Mute"), 0, 1.0);
+  EXPECT_EQ(runSecond(&allMuted), (std::vector<uint64_t>{3, 3, 3, 3, 3}));
+}
+
+TEST_F(Vst3HostSession, SilenceFlagsMarkTheOutputPairsOfMutedBands) {
+  CheckSilenceFlagsOfMutedBands<float>(*module);
+  CheckSilenceFlagsOfMutedBands<double>(*module);
+}
+
 TEST_F(Vst3HostSession, StateRoundTripCarriesTheBypassWord) {
   Vst3Session first(*module);
   const ParamID volume = first.IdOf("Output Volume");

@@ -4,6 +4,7 @@
 #include "Vst3TestPlug.h"
 
 #include "framework/vst3/Vst3Strings.h"
+#include "support/Vst3HostFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,76 @@ TEST(IPlugVST3Controller, SetParamNormalizedSetsTheValueWithoutTheHandler) {
             kInvalidArgument);
   EXPECT_EQ(plug->setParamNormalized(1000, 0.5), kInvalidArgument);
   EXPECT_EQ(plug->getParamNormalized(1000), 0.0);
+}
+
+// A host's value between two steps is used as the nearer step. Without a
+// handler the controller answers the host's value back; with one it tells the
+// host (values changed) and answers the step from then on. A value within
+// single-precision reach of a step is no news to the host.
+TEST(IPlugVST3Controller, AStepParameterNeverAnswersASilentlyDifferentValue) {
+  struct Case {
+    const char* what;
+    ParamID id; // kBypassId stands for the layer's own bypass
+    double set;
+    double used; // the plain value (bypass: 0 or 1) the plug-in processes with
+    double step; // its normalised value
+    bool between;
+  };
+  constexpr ParamID kBypassId = 1000;
+  const Case cases[] = {
+      {"bypass between off and on", kBypassId, 0.134345, 0.0, 0.0, true},
+      {"choice nearer its second step", Vst3TestPlug::kMode, 0.3, 1.0, 0.5, true},
+      {"integer nearer 6", Vst3TestPlug::kLocked, 0.8, 6.0, 6.0 / 7.0, true},
+      {"integer step in single precision", Vst3TestPlug::kLocked, static_cast<double>(3.0f / 7.0f),
+       3.0, 3.0 / 7.0, false},
+  };
+  for (const bool withHandler : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (withHandler ? ", with a handler" : ", no handler"));
+      auto plug = MakeTestPlug();
+      fakes::ComponentHandler handler;
+      if (withHandler) plug->setComponentHandler(&handler);
+      const bool bypass = c.id == kBypassId;
+      const ParamID id = bypass ? plug->BypassParamId() : c.id;
+
+      ASSERT_EQ(plug->setParamNormalized(id, c.set), kResultOk);
+      const double used = bypass ? (plug->GetBypassed() ? 1.0 : 0.0)
+                                 : plug->GetParam(static_cast<int>(id))->Value();
+      EXPECT_EQ(used, c.used) << "the plug-in uses the step";
+      const bool told = !handler.restarts.empty();
+      EXPECT_EQ(told, withHandler && c.between);
+      if (told) {
+        EXPECT_EQ(handler.restarts, std::vector<int32_t>{kParamValuesChanged});
+        EXPECT_DOUBLE_EQ(plug->getParamNormalized(id), c.step);
+      } else {
+        EXPECT_EQ(plug->getParamNormalized(id), c.set) << "the host's own value";
+      }
+      EXPECT_TRUE(handler.performed.empty()) << "a host's value is no edit";
+      if (withHandler) plug->setComponentHandler(nullptr);
+    }
+  }
+}
+
+// The host's value is answered only while the plug-in holds what it made of
+// it: a change the plug-in reports, or a restored state, ends it.
+TEST(IPlugVST3Controller, TheHostsValueEndsWithTheNextChangeOfThePlugin) {
+  auto plug = MakeTestPlug();
+  ASSERT_EQ(plug->setParamNormalized(Vst3TestPlug::kMode, 0.3), kResultOk);
+  ASSERT_EQ(plug->getParamNormalized(Vst3TestPlug::kMode), 0.3);
+  fakes::MemoryStream saved;
+  ASSERT_EQ(plug->getComponentState(&saved), kResultOk);
+
+  plug->SetParameterFromEditor(Vst3TestPlug::kMode, 0.5, true); // the same step, reported
+  EXPECT_EQ(plug->getParamNormalized(Vst3TestPlug::kMode), 0.5);
+
+  ASSERT_EQ(plug->setParamNormalized(Vst3TestPlug::kMode, 0.3), kResultOk);
+  plug->GetParam(Vst3TestPlug::kMode)->SetPlainValue(2.0); // a change the host was not told of
+  EXPECT_EQ(plug->getParamNormalized(Vst3TestPlug::kMode), 1.0);
+
+  ASSERT_EQ(plug->setParamNormalized(Vst3TestPlug::kMode, 0.3), kResultOk);
+  saved.Rewind();
+  ASSERT_EQ(plug->setComponentState(&saved), kResultOk); // restores Beta, the same step
+  EXPECT_EQ(plug->getParamNormalized(Vst3TestPlug::kMode), 0.5);
 }
 
 } // namespace

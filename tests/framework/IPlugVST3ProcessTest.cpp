@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 
@@ -287,6 +290,55 @@ TYPED_TEST(IPlugVST3Process, EditsFromInsideTheProcessCallAreDeferred) {
 
   this->plug->terminate();
   EXPECT_EQ(handler.counter.Refs(), 1u) << "terminate releases the handler";
+}
+
+// Every output channel that is all zeros in the block is flagged silent, on
+// active and inactive buses; a channel with one sounding sample is not.
+TYPED_TEST(IPlugVST3Process, OutputChannelsOfZerosAreFlaggedSilent) {
+  fakes::AudioBlock<TypeParam> block({2, 2}, {2, 2, 2, 2, 2}, kFrames);
+  this->plug->activateBus(kAudio, kOutput, 1, 1);
+  this->FillInputs(block);
+  std::fill_n(block.In(0, 1), kFrames - 1, TypeParam(0)); // only its last sample sounds
+  for (auto& bus : block.outputs) bus.silenceFlags = ~uint64_t{0};
+  vst3::ProcessData data = block.Data();
+  ASSERT_EQ(this->plug->process(data), kResultOk);
+  // Buses 0 and 1 repeat the two inputs, one of them silent but for its last
+  // sample; buses 2 to 4 are inactive and written silent.
+  const uint64_t expected[5] = {0, 0, 3, 3, 3};
+  for (size_t b = 0; b < 5; ++b) EXPECT_EQ(block.outputs[b].silenceFlags, expected[b]) << b;
+
+  // Remains below the smallest normal single-precision number are silence.
+  std::fill_n(block.In(0, 0), kFrames, TypeParam(-1e-39));
+  std::fill_n(block.In(0, 1), kFrames, TypeParam(0));
+  block.In(0, 1)[5] = TypeParam(2e-38);
+  data = block.Data();
+  ASSERT_EQ(this->plug->process(data), kResultOk);
+  EXPECT_EQ(block.outputs[0].silenceFlags, 1u);
+  EXPECT_EQ(block.Out(0, 0)[7], TypeParam(0)) << "written as zeros";
+  EXPECT_EQ(block.Out(0, 1)[5], TypeParam(2e-38));
+
+  fakes::ParamChanges changes;
+  changes.Add(Vst3TestPlug::kGain, 0, 0.0);
+  this->FillInputs(block);
+  data = block.Data(&changes);
+  ASSERT_EQ(this->plug->process(data), kResultOk);
+  for (size_t b = 0; b < 5; ++b) EXPECT_EQ(block.outputs[b].silenceFlags, 3u) << b;
+}
+
+// The plug-in asks for no process-context field, and reads none: a context
+// that cannot be read does not disturb a block.
+TYPED_TEST(IPlugVST3Process, ReadsNoProcessContextField) {
+  EXPECT_EQ(this->plug->getProcessContextRequirements(), 0u);
+  const long page = sysconf(_SC_PAGESIZE);
+  void* unreadable =
+      mmap(nullptr, static_cast<size_t>(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(unreadable, MAP_FAILED);
+  fakes::AudioBlock<TypeParam> block({2}, {2}, kFrames);
+  this->FillInputs(block);
+  vst3::ProcessData data = block.Data();
+  data.processContext = static_cast<vst3::ProcessContext*>(unreadable);
+  EXPECT_EQ(this->plug->process(data), kResultOk);
+  munmap(unreadable, static_cast<size_t>(page));
 }
 
 } // namespace

@@ -253,8 +253,12 @@ TEST(IPlugVST3Setup, ProcessingSetUpAndStopResetTheProcessor) {
     tresult expected;
   };
   const Case bad[] = {
-      {"zero rate", {kRealtime, kSample32, 512, 0.0}, kInvalidArgument},
-      {"not-a-number rate", {kRealtime, kSample32, 512, std::nan("")}, kInvalidArgument},
+      {"zero rate", {kRealtime, kSample32, 512, 0.0}, kResultFalse},
+      {"not-a-number rate", {kRealtime, kSample32, 512, std::nan("")}, kResultFalse},
+      {"rate below 8 kHz", {kRealtime, kSample32, 512, 1234.5678}, kResultFalse},
+      {"rate just below 8 kHz", {kRealtime, kSample64, 512, 7999.999}, kResultFalse},
+      {"rate above 384 kHz", {kRealtime, kSample32, 512, 1234567.8}, kResultFalse},
+      {"infinite rate", {kRealtime, kSample32, 512, HUGE_VAL}, kResultFalse},
       {"negative block", {kRealtime, kSample64, -1, 44100.0}, kInvalidArgument},
       {"huge block", {kRealtime, kSample64, 1 << 30, 44100.0}, kInvalidArgument},
       {"unknown sample size", {kRealtime, 7, 512, 44100.0}, kResultFalse},
@@ -265,6 +269,14 @@ TEST(IPlugVST3Setup, ProcessingSetUpAndStopResetTheProcessor) {
     EXPECT_EQ(plug->setupProcessing(s), c.expected);
     EXPECT_EQ(plug->resets, 2);
     EXPECT_EQ(plug->GetSampleRate(), 48000.0);
+  }
+  EXPECT_EQ(plug->GetBlockSize(), 1024);
+
+  // The ends of the range are taken.
+  for (double rate : {8000.0, 384000.0}) {
+    ProcessSetup s{kRealtime, kSample32, 256, rate};
+    EXPECT_EQ(plug->setupProcessing(s), kResultOk) << rate;
+    EXPECT_EQ(plug->GetSampleRate(), rate);
   }
   EXPECT_EQ(plug->getLatencySamples(), 0u);
   EXPECT_EQ(plug->getTailSamples(), kNoTail);

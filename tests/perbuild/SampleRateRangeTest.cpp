@@ -121,6 +121,33 @@ TEST(SampleRateRange, OutputIsFiniteAndBoundedAtEveryRateSettingAndMode) {
   }
 }
 
+#if defined(VANTO_BUILD_VST2)
+// A VST 2.4 host cannot be refused a rate: far below 8 kHz and far above
+// 384 kHz the processor runs at the host's rate, with every crossover at or
+// below 49% of it, and its output stays finite and bounded.
+TEST(SampleRateRange, Vst2RatesOutsideTheRangeKeepTheOutputFinite) {
+  for (double rate : {1234.5678, 1234567.8}) {
+    const struct { const double (&hz)[4]; } settings[] = {{kDefaults}, {kLowest}, {kHighest}};
+    for (const auto& setting : settings) {
+      const double(&hz)[4] = setting.hz;
+      for (int mode = kModeStereo; mode <= kModeMultiChannel; ++mode) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz, crossovers from " + std::to_string(hz[0]) +
+                     " Hz, mode " + std::to_string(mode));
+        RateFixture fx;
+        fx.Prepare(rate, 512);
+        fx.Change(kParamFilterSlope, 1, kHost);
+        fx.Change(kParamProcessingMode, mode, kHost);
+        fx.Change(kParamMuteFirst + 2, 1, kHost);
+        fx.SetCrossovers(hz);
+        const double peak = fx.Run(std::max(4096, static_cast<int>(rate / 8)), {512, 77});
+        EXPECT_LT(peak, kBound);
+        EXPECT_GT(peak, 0.01);
+      }
+    }
+  }
+}
+#endif
+
 // Crossovers moved across the whole range (gliding, or at once under Pro
 // Tools) at rates reached by changes in both directions, while the banks keep
 // their history. Each step rings, as the history of one design meets the
