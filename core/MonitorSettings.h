@@ -7,7 +7,7 @@
 // The parameter mirrors through which the parameter side hands its settings to
 // the processor. OnParamChange is the only writer after construction; the
 // block processor reads them (the side-chain switches once per block, the rest
-// every sample). Each field is handed over as a whole value.
+// at the start of each chunk of up to 128 samples). Each field is handed over as a whole value.
 struct MonitorSettings {
   RelaxedValue<int32_t> bypass{0};
   RelaxedValue<int32_t> dimOn{0};
