@@ -24,6 +24,7 @@ inline constexpr int kHostIdProTools = 2;
 // outputs 0 to min(nOut, 10) - 1 and nothing when nIn or nOut is below 1.
 // `in` must hold a readable buffer of `frames` samples for every input index
 // that the source table can choose (up to 3), connected or not; `out` one for
-// each written output. Pending handler requests are applied before each sample.
+// each written output. Pending handler requests are applied, and the settings
+// read, at the start of each chunk of up to 128 samples.
 void ProcessCrossoverMonitor(MonitorProcessorState& state, const MonitorSettings& settings,
                              int hostId, double** in, double** out, int frames, int nIn, int nOut);
