@@ -273,51 +273,112 @@ template <class Isa, int W> void DesignChunk(SplitLanes& lanes) {
   }
 }
 
-// The five-band split of SplitBands on both banks, step by step over the
-// chunk. Between steps each row is rewritten from the outputs of one step
-// into the inputs of the next: a cascade's output goes to both cascades of
-// the pair after it, and the two cascades of an all-pass pair are summed.
-template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
-  DesignChunk<Isa, Isa::kWidth>(lanes);
-  double(*work)[SplitLanes::kLanes] = lanes.work;
-  for (int n = 0; n < frames; ++n) {
-    double* w = work[n];
-    w[0] = w[1] = lanes.input[0][n];
-    w[2] = w[3] = lanes.input[1][n];
+// Shuffles of four doubles (GCC lowers them to what the instruction set has).
+template <class Isa> using V4 = typename Vec<Isa, 4>::Type;
+
+// The lanes of four work rows from lane0 on as four vectors over the samples
+// (a 4 x 4 transpose): out[j] holds lane lane0 + j of rows n to n + 3.
+template <class Isa>
+inline void LanesOfRows(const double (*work)[SplitLanes::kLanes], int n, int lane0,
+                        V4<Isa> (&out)[4]) {
+  const V4<Isa> r0 = Load<Isa, 4>(work[n] + lane0), r1 = Load<Isa, 4>(work[n + 1] + lane0);
+  const V4<Isa> r2 = Load<Isa, 4>(work[n + 2] + lane0), r3 = Load<Isa, 4>(work[n + 3] + lane0);
+  const V4<Isa> t0 = __builtin_shufflevector(r0, r1, 0, 4, 2, 6);
+  const V4<Isa> t1 = __builtin_shufflevector(r0, r1, 1, 5, 3, 7);
+  const V4<Isa> t2 = __builtin_shufflevector(r2, r3, 0, 4, 2, 6);
+  const V4<Isa> t3 = __builtin_shufflevector(r2, r3, 1, 5, 3, 7);
+  out[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  out[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  out[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  out[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// Rewrites each work row from the outputs of step `Next` - 1 into the inputs
+// of step `Next`: a cascade's output goes to both cascades of the pair after
+// it, and the two cascades of an all-pass pair are summed, in the operand order
+// of the scalar split. With four-double vectors (AVX) a row is a few
+// shuffles; SSE2 moves the values one by one.
+template <class Isa, int Next> void RegroupRows(double (*work)[SplitLanes::kLanes], int frames) {
+  if constexpr (Isa::kWidth >= 4) {
+    using V = V4<Isa>;
+    for (int n = 0; n < frames; ++n) {
+      double* w = work[n];
+      const V a = Load<Isa, 4>(w);
+      if constexpr (Next == 1) { // low L, high L, low R, high R
+        Store<Isa, 4>(w, __builtin_shufflevector(a, a, 0, 0, 1, 1));
+        Store<Isa, 4>(w + 4, __builtin_shufflevector(a, a, 2, 2, 3, 3));
+      } else if constexpr (Next == 2) { // the all-pass pairs summed
+        const V b = Load<Isa, 4>(w + 4);
+        const V sum =
+            __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+        Store<Isa, 4>(w, __builtin_shufflevector(sum, sum, 0, 0, 1, 1));
+        Store<Isa, 4>(w + 4, __builtin_shufflevector(sum, sum, 2, 2, 3, 3));
+      } else { // low L (summed), mid L, up L, low R (summed), mid R, up R
+        const V b = Load<Isa, 4>(w + 4);
+        const V low =
+            __builtin_shufflevector(a, b, 0, 4, 0, 4) + __builtin_shufflevector(a, b, 1, 5, 1, 5);
+        Store<Isa, 4>(w, __builtin_shufflevector(low, a, 0, 0, 6, 6));
+        Store<Isa, 4>(w + 4, __builtin_shufflevector(low, a, 7, 7, 1, 1));
+        Store<Isa, 4>(w + 8, __builtin_shufflevector(b, b, 2, 2, 3, 3));
+      }
+    }
+  } else {
+    for (int n = 0; n < frames; ++n) {
+      double* w = work[n];
+      if constexpr (Next == 1) {
+        const double lowL = w[0], highL = w[1], lowR = w[2], highR = w[3];
+        w[0] = w[1] = lowL;
+        w[2] = w[3] = highL;
+        w[4] = w[5] = lowR;
+        w[6] = w[7] = highR;
+      } else if constexpr (Next == 2) {
+        const double lowL = w[0] + w[1], highL = w[2] + w[3];
+        const double lowR = w[4] + w[5], highR = w[6] + w[7];
+        w[0] = w[1] = lowL;
+        w[2] = w[3] = highL;
+        w[4] = w[5] = lowR;
+        w[6] = w[7] = highR;
+      } else {
+        const double lowL = w[0] + w[1], midL = w[2], upL = w[3];
+        const double lowR = w[4] + w[5], midR = w[6], upR = w[7];
+        w[0] = w[1] = lowL;
+        w[2] = w[3] = midL;
+        w[4] = w[5] = upL;
+        w[6] = w[7] = lowR;
+        w[8] = w[9] = midR;
+        w[10] = w[11] = upR;
+      }
+    }
   }
-  RunStep<Isa>(lanes, 0, frames);
-  for (int n = 0; n < frames; ++n) {
-    double* w = work[n];
-    const double lowL = w[0], highL = w[1], lowR = w[2], highR = w[3];
-    w[0] = w[1] = lowL;
-    w[2] = w[3] = highL;
-    w[4] = w[5] = lowR;
-    w[6] = w[7] = highR;
+}
+
+// The band outputs from the last step's rows: bank b's lanes 6b to 6b + 5
+// give bands 0, 1, 2 (two lanes summed), 3 and 4. With AVX four rows at a
+// time, turned into four samples of each lane.
+template <class Isa> void BandsFromRows(SplitLanes& lanes, int frames) {
+  const double(*work)[SplitLanes::kLanes] = lanes.work;
+  int n = 0;
+  if constexpr (Isa::kWidth >= 4) {
+    double(*bandsL)[SplitLanes::kChunk] = lanes.bands[0];
+    double(*bandsR)[SplitLanes::kChunk] = lanes.bands[1];
+    for (; n + 4 <= frames; n += 4) {
+      V4<Isa> l[4], m[4], h[4]; // lanes 0-3, 4-7, 8-11
+      LanesOfRows<Isa>(work, n, 0, l);
+      LanesOfRows<Isa>(work, n, 4, m);
+      LanesOfRows<Isa>(work, n, 8, h);
+      Store<Isa, 4>(bandsL[0] + n, l[0]);
+      Store<Isa, 4>(bandsL[1] + n, l[1]);
+      Store<Isa, 4>(bandsL[2] + n, l[2] + l[3]);
+      Store<Isa, 4>(bandsL[3] + n, m[0]);
+      Store<Isa, 4>(bandsL[4] + n, m[1]);
+      Store<Isa, 4>(bandsR[0] + n, m[2]);
+      Store<Isa, 4>(bandsR[1] + n, m[3]);
+      Store<Isa, 4>(bandsR[2] + n, h[0] + h[1]);
+      Store<Isa, 4>(bandsR[3] + n, h[2]);
+      Store<Isa, 4>(bandsR[4] + n, h[3]);
+    }
   }
-  RunStep<Isa>(lanes, 1, frames);
-  for (int n = 0; n < frames; ++n) {
-    double* w = work[n];
-    const double lowL = w[0] + w[1], highL = w[2] + w[3];
-    const double lowR = w[4] + w[5], highR = w[6] + w[7];
-    w[0] = w[1] = lowL;
-    w[2] = w[3] = highL;
-    w[4] = w[5] = lowR;
-    w[6] = w[7] = highR;
-  }
-  RunStep<Isa>(lanes, 2, frames);
-  for (int n = 0; n < frames; ++n) {
-    double* w = work[n];
-    const double lowL = w[0] + w[1], midL = w[2], upL = w[3];
-    const double lowR = w[4] + w[5], midR = w[6], upR = w[7];
-    w[0] = w[1] = lowL;
-    w[2] = w[3] = midL;
-    w[4] = w[5] = upL;
-    w[6] = w[7] = lowR;
-    w[8] = w[9] = midR;
-    w[10] = w[11] = upR;
-  }
-  RunStep<Isa>(lanes, 3, frames);
-  for (int n = 0; n < frames; ++n) {
+  for (; n < frames; ++n) {
     const double* w = work[n];
     for (int bank = 0; bank < 2; ++bank) {
       const double* o = w + 6 * bank;
@@ -329,6 +390,26 @@ template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
       band[4][n] = o[5];
     }
   }
+}
+
+// The five-band split of SplitBands on both banks, step by step over the
+// chunk, the rows regrouped between steps.
+template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
+  DesignChunk<Isa, Isa::kWidth>(lanes);
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+  for (int n = 0; n < frames; ++n) {
+    double* w = work[n];
+    w[0] = w[1] = lanes.input[0][n];
+    w[2] = w[3] = lanes.input[1][n];
+  }
+  RunStep<Isa>(lanes, 0, frames);
+  RegroupRows<Isa, 1>(work, frames);
+  RunStep<Isa>(lanes, 1, frames);
+  RegroupRows<Isa, 2>(work, frames);
+  RunStep<Isa>(lanes, 2, frames);
+  RegroupRows<Isa, 3>(work, frames);
+  RunStep<Isa>(lanes, 3, frames);
+  BandsFromRows<Isa>(lanes, frames);
 }
 
 } // namespace lanes_kernel
