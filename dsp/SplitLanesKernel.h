@@ -296,8 +296,7 @@ inline void LanesOfRows(const double (*work)[SplitLanes::kLanes], int n, int lan
 // Rewrites each work row from the outputs of step `Next` - 1 into the inputs
 // of step `Next`: a cascade's output goes to both cascades of the pair after
 // it, and the two cascades of an all-pass pair are summed, in the operand order
-// of the scalar split. With four-double vectors (AVX) a row is a few
-// shuffles; SSE2 moves the values one by one.
+// of the scalar split. A row is a few shuffles.
 template <class Isa, int Next> void RegroupRows(double (*work)[SplitLanes::kLanes], int frames) {
   if constexpr (Isa::kWidth >= 4) {
     using V = V4<Isa>;
@@ -323,38 +322,40 @@ template <class Isa, int Next> void RegroupRows(double (*work)[SplitLanes::kLane
       }
     }
   } else {
+    using V = typename Vec<Isa, 2>::Type;
     for (int n = 0; n < frames; ++n) {
       double* w = work[n];
-      if constexpr (Next == 1) {
-        const double lowL = w[0], highL = w[1], lowR = w[2], highR = w[3];
-        w[0] = w[1] = lowL;
-        w[2] = w[3] = highL;
-        w[4] = w[5] = lowR;
-        w[6] = w[7] = highR;
-      } else if constexpr (Next == 2) {
-        const double lowL = w[0] + w[1], highL = w[2] + w[3];
-        const double lowR = w[4] + w[5], highR = w[6] + w[7];
-        w[0] = w[1] = lowL;
-        w[2] = w[3] = highL;
-        w[4] = w[5] = lowR;
-        w[6] = w[7] = highR;
-      } else {
-        const double lowL = w[0] + w[1], midL = w[2], upL = w[3];
-        const double lowR = w[4] + w[5], midR = w[6], upR = w[7];
-        w[0] = w[1] = lowL;
-        w[2] = w[3] = midL;
-        w[4] = w[5] = upL;
-        w[6] = w[7] = lowR;
-        w[8] = w[9] = midR;
-        w[10] = w[11] = upR;
+      const V a = Load<Isa, 2>(w), b = Load<Isa, 2>(w + 2);
+      if constexpr (Next == 1) { // low L, high L, low R, high R
+        Store<Isa, 2>(w, __builtin_shufflevector(a, a, 0, 0));
+        Store<Isa, 2>(w + 2, __builtin_shufflevector(a, a, 1, 1));
+        Store<Isa, 2>(w + 4, __builtin_shufflevector(b, b, 0, 0));
+        Store<Isa, 2>(w + 6, __builtin_shufflevector(b, b, 1, 1));
+      } else if constexpr (Next == 2) { // the all-pass pairs summed
+        const V c = Load<Isa, 2>(w + 4), d = Load<Isa, 2>(w + 6);
+        const V left = __builtin_shufflevector(a, b, 0, 2) + __builtin_shufflevector(a, b, 1, 3);
+        const V right = __builtin_shufflevector(c, d, 0, 2) + __builtin_shufflevector(c, d, 1, 3);
+        Store<Isa, 2>(w, __builtin_shufflevector(left, left, 0, 0));
+        Store<Isa, 2>(w + 2, __builtin_shufflevector(left, left, 1, 1));
+        Store<Isa, 2>(w + 4, __builtin_shufflevector(right, right, 0, 0));
+        Store<Isa, 2>(w + 6, __builtin_shufflevector(right, right, 1, 1));
+      } else { // low L (summed), mid L, up L, low R (summed), mid R, up R
+        const V c = Load<Isa, 2>(w + 4), d = Load<Isa, 2>(w + 6);
+        const V low = __builtin_shufflevector(a, c, 0, 2) + __builtin_shufflevector(a, c, 1, 3);
+        Store<Isa, 2>(w, __builtin_shufflevector(low, low, 0, 0));
+        Store<Isa, 2>(w + 2, __builtin_shufflevector(b, b, 0, 0));
+        Store<Isa, 2>(w + 4, __builtin_shufflevector(b, b, 1, 1));
+        Store<Isa, 2>(w + 6, __builtin_shufflevector(low, low, 1, 1));
+        Store<Isa, 2>(w + 8, __builtin_shufflevector(d, d, 0, 0));
+        Store<Isa, 2>(w + 10, __builtin_shufflevector(d, d, 1, 1));
       }
     }
   }
 }
 
 // The band outputs from the last step's rows: bank b's lanes 6b to 6b + 5
-// give bands 0, 1, 2 (two lanes summed), 3 and 4. With AVX four rows at a
-// time, turned into four samples of each lane.
+// give bands 0, 1, 2 (two lanes summed), 3 and 4, a few rows at a time
+// turned into as many samples of each lane.
 template <class Isa> void BandsFromRows(SplitLanes& lanes, int frames) {
   const double(*work)[SplitLanes::kLanes] = lanes.work;
   int n = 0;
@@ -376,6 +377,25 @@ template <class Isa> void BandsFromRows(SplitLanes& lanes, int frames) {
       Store<Isa, 4>(bandsR[2] + n, h[0] + h[1]);
       Store<Isa, 4>(bandsR[3] + n, h[2]);
       Store<Isa, 4>(bandsR[4] + n, h[3]);
+    }
+  } else {
+    using V = typename Vec<Isa, 2>::Type;
+    for (; n + 2 <= frames; n += 2) {
+      V lane[12]; // two samples of each lane
+      for (int j = 0; j < 12; j += 2) {
+        const V r0 = Load<Isa, 2>(work[n] + j), r1 = Load<Isa, 2>(work[n + 1] + j);
+        lane[j] = __builtin_shufflevector(r0, r1, 0, 2);
+        lane[j + 1] = __builtin_shufflevector(r0, r1, 1, 3);
+      }
+      for (int bank = 0; bank < 2; ++bank) {
+        const V* o = lane + 6 * bank;
+        double(*band)[SplitLanes::kChunk] = lanes.bands[bank];
+        Store<Isa, 2>(band[0] + n, o[0]);
+        Store<Isa, 2>(band[1] + n, o[1]);
+        Store<Isa, 2>(band[2] + n, o[2] + o[3]);
+        Store<Isa, 2>(band[3] + n, o[4]);
+        Store<Isa, 2>(band[4] + n, o[5]);
+      }
     }
   }
   for (; n < frames; ++n) {
