@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libpng-dev zlib1g-dev libfreetype-dev
   libtinyxml-dev libsndfile1-dev fonts-dejavu-core
   libxcb1-dev
+  jackd2 libjack-jackd2-dev liblo-dev
   xvfb xdotool x11-apps imagemagick
   valgrind gdb clang-format locales
 )

@@ -54,6 +54,8 @@ BuildFacts ThisBuild() {
   return {"Format: AAX x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (3-8)"};
 #elif defined(VANTO_BUILD_VST3)
   return {"Format: VST3 x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
+#elif defined(VANTO_BUILD_STANDALONE)
+  return {"Format: APP x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #else
   return {"Format: VST2 x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #endif

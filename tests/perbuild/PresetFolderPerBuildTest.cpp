@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kExpectedFormatFolder = "AAX";
 #elif defined(VANTO_BUILD_VST3)
 constexpr const char* kExpectedFormatFolder = "VST3";
+#elif defined(VANTO_BUILD_STANDALONE)
+constexpr const char* kExpectedFormatFolder = "APP";
 #else
 constexpr const char* kExpectedFormatFolder = "VST2";
 #endif

@@ -66,6 +66,8 @@ std::vector<LayerState> ReferenceStates() {
   bank.push_back(1); // initialised
   Append(bank, chunk.data(), chunk.size());
   return {{program}, {chunk}, {bank, true}};
+#elif VANTO_BUILD_STANDALONE
+  return {{chunk}};
 #else
   return {{chunk}};
 #endif
@@ -82,6 +84,10 @@ bool SetStateThroughLayer(VANTOnogpu& plugin, LayerState state) {
   AEffect& effect = plugin.GetEffect();
   return effect.dispatcher(&effect, kEffSetChunk, state.bank ? 0 : 1,
                            static_cast<intptr_t>(bytes.size()), bytes.data(), 0.0f) == 1;
+#elif VANTO_BUILD_STANDALONE
+  ByteBlock chunk;
+  chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+  return plugin.LoadState(chunk);
 #else
   return plugin.SetChunk(FourCharCode("MT74"), bytes.data(), static_cast<uint32_t>(bytes.size())) ==
          AAX_SUCCESS;

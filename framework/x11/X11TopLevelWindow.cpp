@@ -1,9 +1,8 @@
-#include "tools/host/X11HostWindow.h"
-
-#include "tools/host/HostError.h"
+#include "framework/x11/X11TopLevelWindow.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -19,12 +18,12 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 } // namespace
 
-X11HostWindow::X11HostWindow(const std::string& title, int w, int h) : width(w), height(h) {
+X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : width(w), height(h) {
   int screenNumber = 0;
   connection = xcb_connect(nullptr, &screenNumber);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
-    throw HostError("cannot connect to the X display (is DISPLAY set?)");
+    throw std::runtime_error("cannot connect to the X display (is DISPLAY set?)");
   }
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
@@ -37,8 +36,9 @@ X11HostWindow::X11HostWindow(const std::string& title, int w, int h) : width(w),
                     static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                      8, static_cast<uint32_t>(title.size()), title.data());
+  netNameAtom = Atom(connection, "_NET_WM_NAME");
+  utf8Atom = Atom(connection, "UTF8_STRING");
+  SetTitle(title);
   protocolsAtom = Atom(connection, "WM_PROTOCOLS");
   deleteAtom = Atom(connection, "WM_DELETE_WINDOW");
   if (protocolsAtom != XCB_ATOM_NONE && deleteAtom != XCB_ATOM_NONE)
@@ -48,17 +48,17 @@ X11HostWindow::X11HostWindow(const std::string& title, int w, int h) : width(w),
   xcb_flush(connection);
 }
 
-X11HostWindow::~X11HostWindow() {
-  xcb_destroy_window(connection, window);
+X11TopLevelWindow::~X11TopLevelWindow() {
+  if (!destroyed) xcb_destroy_window(connection, window);
   xcb_flush(connection);
   xcb_disconnect(connection);
 }
 
-int X11HostWindow::FileDescriptor() const {
+int X11TopLevelWindow::FileDescriptor() const {
   return xcb_get_file_descriptor(connection);
 }
 
-void X11HostWindow::Resize(int newWidth, int newHeight) {
+void X11TopLevelWindow::Resize(int newWidth, int newHeight) {
   if (newWidth <= 0 || newHeight <= 0) return;
   width = newWidth;
   height = newHeight;
@@ -68,7 +68,17 @@ void X11HostWindow::Resize(int newWidth, int newHeight) {
   xcb_flush(connection);
 }
 
-void X11HostWindow::ProcessEvents() {
+void X11TopLevelWindow::SetTitle(const std::string& title) {
+  const auto length = static_cast<uint32_t>(title.size());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                      8, length, title.data());
+  if (netNameAtom != XCB_ATOM_NONE && utf8Atom != XCB_ATOM_NONE)
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netNameAtom, utf8Atom, 8, length,
+                        title.data());
+  xcb_flush(connection);
+}
+
+void X11TopLevelWindow::ProcessEvents() {
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
     switch (event->response_type & 0x7f) {
     case XCB_CLIENT_MESSAGE: {
@@ -77,6 +87,12 @@ void X11HostWindow::ProcessEvents() {
         closeRequested = true;
       break;
     }
+    case XCB_DESTROY_NOTIFY:
+      if (reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == window) {
+        destroyed = true;
+        closeRequested = true;
+      }
+      break;
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
       if (e->window == window && (e->width != width || e->height != height)) {

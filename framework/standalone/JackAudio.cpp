@@ -1,0 +1,163 @@
+#include "framework/standalone/JackAudio.h"
+
+#include "framework/standalone/IPlugAPP.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+JackAudio::JackAudio(IPlugAPP& p) : plugin(p) {
+  if (::pipe2(eventPipe, O_CLOEXEC | O_NONBLOCK) != 0) eventPipe[0] = eventPipe[1] = -1;
+}
+
+JackAudio::~JackAudio() {
+  Close();
+  for (int fd : eventPipe)
+    if (fd >= 0) ::close(fd);
+}
+
+std::vector<std::string> JackAudio::PortNames() {
+  std::vector<std::string> names = {"in_L", "in_R", "sc_L", "sc_R"};
+  for (int pair = 0; pair < kOutputs / 2; ++pair) {
+    const std::string stem =
+        "out_" + std::to_string(2 * pair + 1) + "-" + std::to_string(2 * pair + 2);
+    names.push_back(stem + "_L");
+    names.push_back(stem + "_R");
+  }
+  return names;
+}
+
+bool JackAudio::Open(const std::string& clientName, std::string& error) {
+  jack_status_t status{};
+  // A missing server is reported, never started behind the user's back.
+  client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
+  if (client == nullptr) {
+    if (status & JackServerFailed)
+      error = "cannot connect to a JACK server (is one running? start jackd, or use PipeWire's "
+              "JACK support)";
+    else if (status & JackNameNotUnique)
+      error = "the JACK client name \"" + clientName + "\" is in use";
+    else
+      error = "the JACK server refused the client (status " +
+              std::to_string(static_cast<unsigned>(status)) + ")";
+    return false;
+  }
+  jack_set_process_callback(client, &JackAudio::OnProcess, this);
+  jack_set_buffer_size_callback(client, &JackAudio::OnBufferSize, this);
+  jack_set_sample_rate_callback(client, &JackAudio::OnSampleRate, this);
+  jack_set_xrun_callback(client, &JackAudio::OnXrun, this);
+  jack_on_info_shutdown(client, &JackAudio::OnShutdown, this);
+
+  const std::vector<std::string> names = PortNames();
+  for (int c = 0; c < kInputs + kOutputs; ++c) {
+    const bool input = c < kInputs;
+    jack_port_t* port =
+        jack_port_register(client, names[static_cast<size_t>(c)].c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                           input ? JackPortIsInput : JackPortIsOutput, 0);
+    if (port == nullptr) {
+      error = "cannot register the JACK port " + names[static_cast<size_t>(c)];
+      Close();
+      return false;
+    }
+    if (input)
+      inputPorts[static_cast<size_t>(c)] = port;
+    else
+      outputPorts[static_cast<size_t>(c - kInputs)] = port;
+  }
+  sampleRate = static_cast<double>(jack_get_sample_rate(client));
+  bufferSize = static_cast<int>(jack_get_buffer_size(client));
+  plugin.SetAudioFormat(sampleRate, bufferSize);
+  return true;
+}
+
+bool JackAudio::Activate(std::string& error) {
+  if (client == nullptr) return false;
+  if (jack_activate(client) != 0) {
+    error = "the JACK server did not activate the client";
+    return false;
+  }
+  active = true;
+  return true;
+}
+
+std::vector<std::string> JackAudio::Connect(bool input, const std::vector<std::string>& others) {
+  std::vector<std::string> failures;
+  if (client == nullptr) return failures;
+  const size_t ours = input ? inputPorts.size() : outputPorts.size();
+  for (size_t i = 0; i < others.size(); ++i) {
+    if (i >= ours) {
+      failures.push_back("no port of ours is left for " + others[i]);
+      continue;
+    }
+    const char* own = jack_port_name(input ? inputPorts[i] : outputPorts[i]);
+    const int result = input ? jack_connect(client, others[i].c_str(), own)
+                             : jack_connect(client, own, others[i].c_str());
+    if (result != 0 && result != EEXIST)
+      failures.push_back("cannot connect " + std::string(own) + (input ? " from " : " to ") +
+                         others[i]);
+  }
+  return failures;
+}
+
+void JackAudio::Close() {
+  if (client == nullptr) return;
+  // After the server went away the client only needs closing, which the
+  // library then complains about: its complaint is not passed on.
+  if (active && !serverGone) jack_deactivate(client);
+  if (serverGone) jack_set_error_function([](const char*) {});
+  jack_client_close(client);
+  client = nullptr;
+  active = false;
+  inputPorts.fill(nullptr);
+  outputPorts.fill(nullptr);
+}
+
+std::string JackAudio::ClientName() const {
+  return client != nullptr ? jack_get_client_name(client) : "";
+}
+
+// The audio thread: port buffers in place, one block through the plug-in.
+// Nothing here allocates or waits, apart from the plug-in's own block lock.
+int JackAudio::OnProcess(jack_nframes_t frames, void* self) {
+  auto* audio = static_cast<JackAudio*>(self);
+  for (size_t c = 0; c < audio->inputs.size(); ++c)
+    audio->inputs[c] = static_cast<float*>(jack_port_get_buffer(audio->inputPorts[c], frames));
+  for (size_t c = 0; c < audio->outputs.size(); ++c)
+    audio->outputs[c] = static_cast<float*>(jack_port_get_buffer(audio->outputPorts[c], frames));
+  audio->plugin.ProcessServerBlock(audio->inputs.data(), kInputs, audio->outputs.data(), kOutputs,
+                                   static_cast<int>(frames));
+  audio->processedFrames.fetch_add(frames, std::memory_order_relaxed);
+  return 0;
+}
+
+int JackAudio::OnBufferSize(jack_nframes_t frames, void* self) {
+  auto* audio = static_cast<JackAudio*>(self);
+  audio->bufferSize = static_cast<int>(frames);
+  audio->plugin.SetAudioFormat(audio->sampleRate, static_cast<int>(frames));
+  return 0;
+}
+
+int JackAudio::OnSampleRate(jack_nframes_t rate, void* self) {
+  auto* audio = static_cast<JackAudio*>(self);
+  audio->sampleRate = static_cast<double>(rate);
+  audio->plugin.SetAudioFormat(static_cast<double>(rate), audio->bufferSize);
+  return 0;
+}
+
+int JackAudio::OnXrun(void* self) {
+  static_cast<JackAudio*>(self)->xruns.fetch_add(1, std::memory_order_relaxed);
+  return 0;
+}
+
+// Called on a thread of the client library: only flags and a pipe write.
+void JackAudio::OnShutdown(jack_status_t, const char* reason, void* self) {
+  auto* audio = static_cast<JackAudio*>(self);
+  audio->shutdownReason = reason != nullptr ? reason : "";
+  audio->serverGone = true;
+  const char byte = 1;
+  if (audio->eventPipe[1] >= 0 && ::write(audio->eventPipe[1], &byte, 1) < 0) {
+    // The pipe is full: the loop has been told already.
+  }
+}

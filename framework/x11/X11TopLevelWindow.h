@@ -1,0 +1,50 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A top-level X11 window that a plug-in's editor is embedded in, on a display
+// connection of its own (the editor opens another): the command-line host's
+// window and the standalone application's. It reports when the user closes it
+// (or it is destroyed) and when a window manager resizes it.
+class X11TopLevelWindow {
+public:
+  // Connects to DISPLAY and maps a window of that size; throws
+  // std::runtime_error when there is no display.
+  X11TopLevelWindow(const std::string& title, int width, int height);
+  ~X11TopLevelWindow();
+  X11TopLevelWindow(const X11TopLevelWindow&) = delete;
+  X11TopLevelWindow& operator=(const X11TopLevelWindow&) = delete;
+
+  uint32_t WindowId() const { return window; }
+  int FileDescriptor() const;
+  int Width() const { return width; }
+  int Height() const { return height; }
+
+  void Resize(int newWidth, int newHeight);
+  // The title as UTF-8 (_NET_WM_NAME) and as the older WM_NAME.
+  void SetTitle(const std::string& title);
+  // Handles the waiting events; never waits for more.
+  void ProcessEvents();
+  bool CloseRequested() const { return closeRequested; }
+  // Called when something else (a window manager) gave the window a new size.
+  void SetResizedCallback(std::function<void(int, int)> callback) {
+    onResized = std::move(callback);
+  }
+
+private:
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t window = 0;
+  xcb_atom_t protocolsAtom = XCB_ATOM_NONE;
+  xcb_atom_t deleteAtom = XCB_ATOM_NONE;
+  xcb_atom_t netNameAtom = XCB_ATOM_NONE;
+  xcb_atom_t utf8Atom = XCB_ATOM_NONE;
+  bool destroyed = false;
+  int width = 0;
+  int height = 0;
+  bool closeRequested = false;
+  std::function<void(int, int)> onResized;
+};

@@ -1,0 +1,73 @@
+// The standalone's command line, and the checks on what a session manager sends.
+
+#include "framework/standalone/AppOptions.h"
+#include "framework/standalone/NsmClient.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(AppOptions, ParsesEveryOption) {
+  const AppOptions o = ParseAppOptions({"--connect-in", "mpv:out_0,mpv:out_1",
+                                        "--connect-out=system:playback_1,system:playback_2",
+                                        "--no-gui", "--state", "a b.state", "--client-name=Mon"});
+  EXPECT_EQ(o.connectIn, (std::vector<std::string>{"mpv:out_0", "mpv:out_1"}));
+  EXPECT_EQ(o.connectOut, (std::vector<std::string>{"system:playback_1", "system:playback_2"}));
+  EXPECT_FALSE(o.gui);
+  EXPECT_EQ(o.stateFile, "a b.state");
+  EXPECT_EQ(o.clientName, "Mon");
+  EXPECT_FALSE(o.help);
+
+  const AppOptions defaults = ParseAppOptions({});
+  EXPECT_TRUE(defaults.gui);
+  EXPECT_TRUE(defaults.connectIn.empty());
+  EXPECT_TRUE(defaults.stateFile.empty());
+  EXPECT_TRUE(ParseAppOptions({"--help"}).help);
+}
+
+TEST(AppOptions, RefusesWhatItCannotUse) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--state"},
+                                             {"--state="},
+                                             {"--client-name", ""},
+                                             {"--connect-in", "a,,b"},
+                                             {"--connect-out", ","},
+                                             {"--no-gui=yes"},
+                                             {"extra"}}) {
+    SCOPED_TRACE(args.front());
+    EXPECT_THROW(ParseAppOptions(args), AppUsageError);
+  }
+}
+
+TEST(NsmTexts, FoldersAndClientNamesAreCheckedForms) {
+  struct FolderCase {
+    const char* given;
+    bool taken;
+    const char* folder;
+  };
+  for (const FolderCase& c : std::vector<FolderCase>{
+           {"/home/u/Sessions/mix/VANTOnogpu.nABCD", true, "/home/u/Sessions/mix/VANTOnogpu.nABCD"},
+           {"/s//x/", true, "/s/x"},
+           {"relative/x", false, ""},
+           {"", false, ""},
+           {"/s/../etc", false, ""},
+           {"/s/./x", false, ""},
+           {"/", false, ""}}) {
+    SCOPED_TRACE(c.given);
+    std::string folder;
+    EXPECT_EQ(NsmClient::CheckedFolder(c.given, folder), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(folder, c.folder);
+    }
+  }
+  EXPECT_EQ(NsmClient::ClientNameFromId("VANTOnogpu.nXYZ", 63), "VANTOnogpu.nXYZ");
+  EXPECT_EQ(NsmClient::ClientNameFromId("a:b/c d;$(x)", 63), "abcdx");
+  EXPECT_EQ(NsmClient::ClientNameFromId(std::string(100, 'n'), 63), std::string(63, 'n'));
+  EXPECT_EQ(NsmClient::PrintableText("Mix\n\x1b[31mA"), "Mix[31mA");
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The standalone program against a real JACK server (jackd, dummy driver):
+// its ports, its sound against the VST 3 deliverable's, the server's rate,
+// the server going away, a missing server, and the state across runs.
+
+#include "entries/BuiltDeliverables.h"
+#include "standalone/StandaloneFiles.h"
+#include "standalone/StandaloneProcesses.h"
+#include "support/PluginStateValues.h"
+#include "support/ScopedEnvVar.h"
+#include "support/ScopedTempFolder.h"
+#include "tools/host/OpenPlugin.h"
+#include "tools/host/Render.h"
+#include "tools/host/TestSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StandaloneJack : public ::testing::Test {
+protected:
+  // The program with the server, data folder and options of this test.
+  std::unique_ptr<ChildProcess> Start(const JackServer& server, std::vector<std::string> options,
+                                      const std::string& logName = "app.log") {
+    options.insert(options.begin(), StandaloneProgram());
+    return std::make_unique<ChildProcess>(
+        options,
+        std::vector<std::pair<std::string, std::string>>{{"JACK_DEFAULT_SERVER", server.Name()},
+                                                         {"XDG_DATA_HOME", temp.str()}},
+        temp.str() + "/" + logName);
+  }
+  // Waits until the program's ports are up on the server.
+  static bool PortsUp(const JackServer& server, const std::string& client) {
+    jack_client_t* probe = server.OpenClient("watch");
+    if (probe == nullptr) return false;
+    const bool up = WaitUntil(
+        [&] { return jack_port_by_name(probe, (client + ":out_9-10_R").c_str()) != nullptr; },
+        10000);
+    jack_client_close(probe);
+    return up;
+  }
+  std::string StatePath() const { return temp.str() + "/monitor.state"; }
+
+  ScopedTempFolder temp;
+  ScopedEnvVar xdg{"XDG_DATA_HOME", temp.str()};
+};
+
+// The output of jack_lsp for one client's ports, with their directions.
+std::string ListedPorts(const JackServer& server, const std::string& client) {
+  const std::string command =
+      "JACK_DEFAULT_SERVER='" + server.Name() + "' jack_lsp -p '" + client + ":' 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+class StandaloneJackRates : public StandaloneJack, public ::testing::WithParamInterface<int> {};
+
+// A soloed band through the program: the ports jack_lsp shows, the output
+// sample for sample as the VST 3 deliverable renders the same state at the
+// server's rate, and, when the server stops, a clean end with the state saved.
+TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
+  const int rate = GetParam();
+  const std::string client = "vanto-rate-" + std::to_string(rate);
+  const ByteBlock chunk = ChunkWith({{kParamSoloFirst + 1, 1.0}}); // "LMF Solo"
+  WriteStateFile(StatePath(), chunk);
+
+  JackServer server(temp.str(), rate);
+  ASSERT_TRUE(server.Ready()) << "jackd did not start";
+  auto app = Start(server, {"--no-gui", "--state", StatePath(), "--client-name", client});
+  ASSERT_TRUE(PortsUp(server, client)) << app->Output();
+
+  std::string expected;
+  for (const std::string& name : JackAudio::PortNames()) {
+    const bool input = name.rfind("in_", 0) == 0 || name.rfind("sc_", 0) == 0;
+    expected += client + ":" + name + "\n\tproperties: " + (input ? "input," : "output,") + "\n";
+  }
+  EXPECT_EQ(ListedPorts(server, client), expected);
+
+  const AudioBuffer signal = TestSignal::Generate(rate, 1.0);
+  std::unique_ptr<PluginHost> vst3 = OpenPlugin(OutDir() + kVst3.relativePath);
+  std::vector<uint8_t> vst3State(chunk.GetData(), chunk.GetData() + chunk.Size());
+  vst3State.insert(vst3State.end(), 4, 0); // the bypass word: off
+  vst3->RestoreState(vst3State);
+  // The program has run the state's settings on silence since it started, so
+  // their ramps from the defaults are over; the deliverable gets a second of
+  // silence first for the same reason, and that second is cut off.
+  const size_t lead = static_cast<size_t>(rate);
+  AudioBuffer input(rate, 2, lead + signal.NFrames());
+  for (int c = 0; c < 2; ++c)
+    std::copy(signal.channels[c].begin(), signal.channels[c].end(),
+              input.channels[c].begin() + static_cast<long>(lead));
+  AudioBuffer reference = Render(*vst3, input, nullptr, 2, 256);
+  for (auto& channel : reference.channels)
+    channel.erase(channel.begin(), channel.begin() + static_cast<long>(lead));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  auto probe = std::make_unique<JackProbe>(server, client, signal.channels[0], signal.channels[1]);
+  ASSERT_TRUE(probe->Ok());
+  ASSERT_TRUE(probe->PlayAndRecord(20000));
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    const std::vector<float>& got = probe->Output(c);
+    const std::vector<float>& want = reference.channels[static_cast<size_t>(c)];
+    ASSERT_EQ(got.size(), want.size());
+    size_t differing = 0;
+    size_t firstDifference = 0;
+    double energy = 0.0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] != want[i] && differing++ == 0) firstDifference = i;
+      energy += static_cast<double>(got[i]) * got[i];
+    }
+    EXPECT_EQ(differing, 0u) << "first at sample " << firstDifference;
+    EXPECT_GT(energy, 1.0); // the band's tone came through
+  }
+  // The other pairs stay silent in stereo monitoring.
+  for (int c = 2; c < JackAudio::kOutputs; ++c)
+    for (float sample : probe->Output(c)) ASSERT_EQ(sample, 0.0f) << c;
+
+  probe.reset();
+
+  std::filesystem::remove(StatePath());
+  // jackd 1.9.21 may itself end with SIGPIPE while it stops, when a client
+  // closes meanwhile (as the program does on the shutdown notice): here only
+  // the program's end counts.
+  EXPECT_NE(server.Stop(), -1);
+  EXPECT_EQ(app->WaitForExit(10000), 1);
+  const std::string output = app->Output();
+  EXPECT_NE(output.find("the JACK server went away"), std::string::npos) << output;
+  EXPECT_NE(output.find("xruns: "), std::string::npos) << output;
+  const std::vector<double> saved = ValuesInStateFile(StatePath());
+  ASSERT_EQ(saved.size(), static_cast<size_t>(kNumParams)) << output;
+  EXPECT_EQ(saved[kParamSoloFirst + 1], 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, StandaloneJackRates, ::testing::Values(48000, 44100),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(StandaloneJack, WithoutServerSaysSoAndExitsWithOne) {
+  ChildProcess app({StandaloneProgram(), "--no-gui", "--state", StatePath()},
+                   {{"JACK_DEFAULT_SERVER", "vanto-no-server-" + std::to_string(getpid())},
+                    {"XDG_DATA_HOME", temp.str()}},
+                   temp.str() + "/app.log");
+  EXPECT_EQ(app.WaitForExit(10000), 1);
+  EXPECT_NE(app.Output().find("cannot connect to a JACK server"), std::string::npos)
+      << app.Output();
+  EXPECT_FALSE(std::filesystem::exists(StatePath()));
+}
+
+// Every setting survives two runs, each ended by a signal, and the file is
+// the same bytes after each.
+TEST_F(StandaloneJack, StateSurvivesTwoRuns) {
+  std::vector<std::pair<int, double>> values;
+  for (int i = 0; i < kNumParams; ++i) values.push_back({i, kNonDefaultValues[i]});
+  WriteStateFile(StatePath(), ChunkWith(values));
+  const std::string original = FileBytes(StatePath());
+
+  JackServer server(temp.str(), 48000);
+  ASSERT_TRUE(server.Ready());
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    auto app = Start(server, {"--no-gui", "--state", StatePath(), "--client-name", "vanto-state"});
+    ASSERT_TRUE(PortsUp(server, "vanto-state")) << app->Output();
+    app->Signal(signal);
+    EXPECT_EQ(app->WaitForExit(10000), 0) << app->Output();
+    EXPECT_EQ(FileBytes(StatePath()), original);
+  }
+  const std::vector<double> saved = ValuesInStateFile(StatePath());
+  ASSERT_EQ(saved.size(), static_cast<size_t>(kNumParams));
+  for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(saved[i], kNonDefaultValues[i]) << i;
+}
+
+// A damaged file is reported and moved aside unchanged; the program runs with
+// the defaults and saves them over the old name.
+TEST_F(StandaloneJack, DamagedStateIsSetAsideAndDefaultsRun) {
+  const ByteBlock good = AppStateFile::Encode(ChunkWith({{kParamDimOn, 1.0}}));
+  const std::string goodBytes(reinterpret_cast<const char*>(good.GetData()), good.Size());
+  std::string flipped = goodBytes;
+  flipped[flipped.size() / 2] ^= 0x20;
+  struct Damage {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Damage> damages = {
+      {"cut short", goodBytes.substr(0, goodBytes.size() - 10)},
+      {"one byte changed", flipped},
+      {"not a state file", "hello"},
+  };
+
+  JackServer server(temp.str(), 48000);
+  ASSERT_TRUE(server.Ready());
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+      if (entry.path().filename().string().rfind("monitor.state", 0) == 0)
+        std::filesystem::remove(entry.path());
+    std::ofstream(StatePath(), std::ios::binary) << damage.bytes;
+
+    auto app = Start(server, {"--no-gui", "--state", StatePath(), "--client-name", "vanto-dmg"});
+    ASSERT_TRUE(PortsUp(server, "vanto-dmg")) << app->Output();
+    app->Signal(SIGTERM);
+    EXPECT_EQ(app->WaitForExit(10000), 0);
+    const std::string output = app->Output();
+    EXPECT_NE(output.find("is damaged"), std::string::npos) << output;
+
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+      if (entry.path().filename().string().rfind("monitor.state.damaged-", 0) == 0)
+        aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u) << output;
+    EXPECT_NE(output.find(aside[0].string()), std::string::npos) << output;
+    EXPECT_EQ(FileBytes(aside[0].string()), damage.bytes);
+    EXPECT_EQ(ValuesInStateFile(StatePath()), DefaultValues());
+  }
+}
+
+} // namespace

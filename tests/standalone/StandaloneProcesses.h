@@ -1,0 +1,266 @@
+#pragma once
+
+// What the tests of the standalone program run: a JACK server of their own
+// (jackd with the dummy driver, under a name no other test uses), the program
+// itself with its output kept, and a probe that plays into its inputs and
+// records its outputs through JACK.
+
+#include "framework/standalone/JackAudio.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+inline std::string StandaloneProgram() {
+  const char* env = std::getenv("VANTO_OUT_DIR");
+  return std::string(env && env[0] ? env : VANTO_OUT_DIR) + "/vantonogpu";
+}
+
+// Polls until done() holds or timeoutMs passed.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// A child process with extra environment variables, its stdout and stderr in
+// a file. It dies with the test program; the destructor kills what is left.
+class ChildProcess {
+public:
+  ChildProcess(const std::vector<std::string>& args,
+               const std::vector<std::pair<std::string, std::string>>& env,
+               const std::string& outputFile, bool ignoreBrokenPipes = false)
+      : output(outputFile) {
+    pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (ignoreBrokenPipes) signal(SIGPIPE, SIG_IGN);
+      const int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+      }
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  ~ChildProcess() {
+    if (pid > 0 && !exited) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t Pid() const { return pid; }
+  void Signal(int signal) const {
+    if (pid > 0 && !exited) kill(pid, signal);
+  }
+  // The exit code once it ended within the time, 128 + the signal when a
+  // signal ended it (as a shell tells); -1 when it did not end (it is killed then).
+  int WaitForExit(int timeoutMs) {
+    if (pid <= 0) return -1;
+    if (!exited && !WaitUntil([this] { return Reap(false); }, timeoutMs)) {
+      kill(pid, SIGKILL);
+      Reap(true);
+      return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  bool Running() { return pid > 0 && !Reap(false); }
+  std::string Output() const {
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+private:
+  bool Reap(bool block) {
+    if (exited) return true;
+    if (waitpid(pid, &status, block ? 0 : WNOHANG) == pid) exited = true;
+    return exited;
+  }
+
+  pid_t pid = -1;
+  int status = 0;
+  bool exited = false;
+  std::string output;
+};
+
+// A JACK server with the dummy driver under a name of this test alone. The
+// name stays the same from run to run: JACK keeps few server entries and
+// takes back only the entry of a name that is used again, should a server
+// ever end without removing its own.
+class JackServer {
+public:
+  JackServer(const std::string& folder, int rate, int period = 256) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    name = "vanto-" +
+           std::to_string(
+               std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name()) %
+               1000000) +
+           "-" + std::to_string(rate);
+    jack_set_error_function([](const char*) {});
+    jack_set_info_function([](const char*) {});
+    process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "--timeout", "5000", "--name",
+                                 name, "-d", "dummy", "-r", std::to_string(rate), "-p",
+                                 std::to_string(period)},
+        std::vector<std::pair<std::string, std::string>>{},
+        // A client that closes while the server stops must not end the
+        // server with SIGPIPE before it has removed its entry.
+        folder + "/jackd-" + std::to_string(rate) + ".log", true);
+    ready = WaitUntil([this] { return Answers(); }, 10000);
+  }
+  ~JackServer() { Stop(); }
+
+  const std::string& Name() const { return name; }
+  bool Ready() const { return ready; }
+  // Stops the server as an administrator would (SIGTERM); its exit code.
+  int Stop() {
+    if (!process) return -1;
+    process->Signal(SIGTERM);
+    const int code = process->WaitForExit(10000);
+    process.reset();
+    return code;
+  }
+  // Opens a client of this server, or null.
+  jack_client_t* OpenClient(const std::string& clientName) const {
+    jack_status_t status{};
+    return jack_client_open(clientName.c_str(),
+                            static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                            &status, name.c_str());
+  }
+
+private:
+  bool Answers() const {
+    jack_client_t* client = OpenClient("probe");
+    if (client == nullptr) return false;
+    jack_client_close(client);
+    return true;
+  }
+
+  std::string name;
+  std::unique_ptr<ChildProcess> process;
+  bool ready = false;
+};
+
+// Plays a stereo signal into the program's main input and records its ten
+// outputs, on two clients (player upstream, recorder downstream) so that the
+// recording lines up with the signal sample for sample: both count the
+// server's frame time, and the first frame played is frame 0 of the recording.
+class JackProbe {
+public:
+  JackProbe(const JackServer& server, const std::string& app, std::vector<float> left,
+            std::vector<float> right)
+      : playLeft(std::move(left)), playRight(std::move(right)) {
+    recorded.assign(JackAudio::kOutputs, std::vector<float>(playLeft.size(), 0.0f));
+    player = server.OpenClient("player");
+    recorder = server.OpenClient("recorder");
+    if (player == nullptr || recorder == nullptr) return;
+    for (int c = 0; c < 2; ++c)
+      playPorts[c] = jack_port_register(player, c == 0 ? "L" : "R", JACK_DEFAULT_AUDIO_TYPE,
+                                        JackPortIsOutput, 0);
+    for (int c = 0; c < JackAudio::kOutputs; ++c)
+      recordPorts[c] = jack_port_register(recorder, std::to_string(c).c_str(),
+                                          JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(player, &JackProbe::Play, this);
+    jack_set_process_callback(recorder, &JackProbe::Record, this);
+    if (jack_activate(player) != 0 || jack_activate(recorder) != 0) return;
+    const std::vector<std::string> names = JackAudio::PortNames();
+    bool connected = true;
+    for (int c = 0; c < 2; ++c)
+      connected &= jack_connect(player, jack_port_name(playPorts[c]),
+                                (app + ":" + names[static_cast<size_t>(c)]).c_str()) == 0;
+    for (int c = 0; c < JackAudio::kOutputs; ++c)
+      connected &= jack_connect(recorder, (app + ":" + names[static_cast<size_t>(4 + c)]).c_str(),
+                                jack_port_name(recordPorts[c])) == 0;
+    ok = connected;
+  }
+  ~JackProbe() {
+    for (jack_client_t* client : {player, recorder})
+      if (client != nullptr) jack_client_close(client);
+  }
+
+  bool Ok() const { return ok; }
+  // Plays the signal once and waits for its recording; false on a timeout.
+  bool PlayAndRecord(int timeoutMs) {
+    start.store(true);
+    return WaitUntil([this] { return recordedFrames.load() >= playLeft.size(); }, timeoutMs);
+  }
+  const std::vector<float>& Output(int channel) const {
+    return recorded[static_cast<size_t>(channel)];
+  }
+
+private:
+  static int Play(jack_nframes_t frames, void* self) {
+    auto* probe = static_cast<JackProbe*>(self);
+    auto* left = static_cast<float*>(jack_port_get_buffer(probe->playPorts[0], frames));
+    auto* right = static_cast<float*>(jack_port_get_buffer(probe->playPorts[1], frames));
+    const jack_nframes_t now = jack_last_frame_time(probe->player);
+    if (probe->start.load() && !probe->started.load()) {
+      probe->firstFrame.store(now);
+      probe->started.store(true);
+    }
+    for (jack_nframes_t i = 0; i < frames; ++i) {
+      const size_t pos = static_cast<size_t>(now - probe->firstFrame.load() + i);
+      const bool inside = probe->started.load() && pos < probe->playLeft.size();
+      left[i] = inside ? probe->playLeft[pos] : 0.0f;
+      right[i] = inside ? probe->playRight[pos] : 0.0f;
+    }
+    return 0;
+  }
+  static int Record(jack_nframes_t frames, void* self) {
+    auto* probe = static_cast<JackProbe*>(self);
+    if (!probe->started.load()) return 0;
+    const jack_nframes_t now = jack_last_frame_time(probe->recorder);
+    const size_t length = probe->playLeft.size();
+    for (int c = 0; c < JackAudio::kOutputs; ++c) {
+      const auto* in = static_cast<float*>(jack_port_get_buffer(probe->recordPorts[c], frames));
+      for (jack_nframes_t i = 0; i < frames; ++i) {
+        const size_t pos = static_cast<size_t>(now - probe->firstFrame.load() + i);
+        if (pos < length) probe->recorded[static_cast<size_t>(c)][pos] = in[i];
+      }
+    }
+    const size_t end = static_cast<size_t>(now - probe->firstFrame.load() + frames);
+    probe->recordedFrames.store(std::min(end, length));
+    return 0;
+  }
+
+  std::vector<float> playLeft, playRight;
+  std::vector<std::vector<float>> recorded;
+  jack_client_t* player = nullptr;
+  jack_client_t* recorder = nullptr;
+  jack_port_t* playPorts[2] = {};
+  jack_port_t* recordPorts[JackAudio::kOutputs] = {};
+  std::atomic<bool> start{false};
+  std::atomic<bool> started{false};
+  std::atomic<jack_nframes_t> firstFrame{0};
+  std::atomic<size_t> recordedFrames{0};
+  bool ok = false;
+};
