@@ -12,6 +12,8 @@
 
 #include "dsp/SplitLanes.h"
 
+#include <type_traits>
+
 namespace lanes_kernel {
 
 template <class Isa, int W> struct Vec {
@@ -231,15 +233,137 @@ template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int l
   }
 }
 
+// The sections first to first + Depth - 1 of W lanes from lane0, without
+// designs, for running two such groups in the same turns (RunGroupPair): each
+// tick is RunSections' for one section and sample.
+template <class Isa, int W, int Depth> struct PlainSections {
+  using V = typename Vec<Isa, W>::Type;
+  SplitLanes::Section* sections;
+  int lane0;
+  V c[Depth][5];
+  V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
+  V carry[Depth];
+
+  PlainSections(SplitLanes& lanes, int step, int lane, int first)
+      : sections(lanes.steps[step].sections + first), lane0(lane) {
+#pragma GCC unroll 16
+    for (int k = 0; k < Depth; ++k) {
+      const SplitLanes::Section& s = sections[k];
+      c[k][0] = Load<Isa, W>(s.b0 + lane0);
+      c[k][1] = Load<Isa, W>(s.b1 + lane0);
+      c[k][2] = Load<Isa, W>(s.b2 + lane0);
+      c[k][3] = Load<Isa, W>(s.a1 + lane0);
+      c[k][4] = Load<Isa, W>(s.a2 + lane0);
+      x1[k] = Load<Isa, W>(s.x1 + lane0);
+      x2[k] = Load<Isa, W>(s.x2 + lane0);
+      y1[k] = Load<Isa, W>(s.y1 + lane0);
+      y2[k] = Load<Isa, W>(s.y2 + lane0);
+      carry[k] = V{};
+    }
+  }
+
+  __attribute__((always_inline)) void Tick(int k, int n, double (*work)[SplitLanes::kLanes]) {
+    const V offset = Splat<Isa, W>(kAntiDenormal);
+    const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : carry[k == 0 ? 0 : k - 1];
+    const V xo = x + offset;
+    const V* ck = c[k];
+    const V y = ck[0] * xo + ck[1] * x1[k] + ck[2] * x2[k] - ck[3] * y1[k] - ck[4] * y2[k] + offset;
+    x2[k] = x1[k];
+    x1[k] = xo;
+    y2[k] = y1[k];
+    y1[k] = y;
+    if (k == Depth - 1)
+      Store<Isa, W>(work[n] + lane0, y);
+    else
+      carry[k] = y;
+  }
+
+  void Save() {
+#pragma GCC unroll 16
+    for (int k = 0; k < Depth; ++k) {
+      SplitLanes::Section& s = sections[k];
+      Store<Isa, W>(s.x1 + lane0, x1[k]);
+      Store<Isa, W>(s.x2 + lane0, x2[k]);
+      Store<Isa, W>(s.y1 + lane0, y1[k]);
+      Store<Isa, W>(s.y2 + lane0, y2[k]);
+    }
+  }
+};
+
+// Two groups of lanes of a step (WA lanes from laneA, WB from laneB), neither
+// taking designs in the chunk, with their sections ticked in the same turns,
+// skewed as in RunSections: the groups do not depend on each other, so a turn
+// has twice the independent work to cover the wait of each section for its
+// own last output.
+template <class Isa, int WA, int WB>
+void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+  const auto run = [&](auto depth, int first) __attribute__((always_inline)) {
+    constexpr int Depth = decltype(depth)::value;
+    PlainSections<Isa, WA, Depth> a(lanes, step, laneA, first);
+    PlainSections<Isa, WB, Depth> b(lanes, step, laneB, first);
+    const int turns = frames + Depth - 1;
+    for (int i = 0; i < turns; ++i) {
+      const bool steady = i >= Depth - 1 && i < frames;
+#pragma GCC unroll 16
+      for (int k = Depth - 1; k >= 0; --k) {
+        const int n = i - k;
+        if (!steady && (n < 0 || n >= frames)) continue;
+        a.Tick(k, n, work);
+        b.Tick(k, n, work);
+      }
+    }
+    a.Save();
+    b.Save();
+  };
+  const int depth = 2 * lanes.pairs;
+  for (int k = 0; k < depth; k += 4) {
+    if (depth - k >= 4)
+      run(std::integral_constant<int, 4>{}, k);
+    else
+      run(std::integral_constant<int, 2>{}, k);
+  }
+}
+
+// The frequency slots of the cascades of W lanes of a step from lane0.
+template <int W> uint32_t GroupSlots(int step, int lane0) {
+  uint32_t slots = 0;
+  for (int i = 0; i < W; ++i) slots |= 1u << kCascadeSlot[kStepCascades[step][lane0 + i].cascade];
+  return slots;
+}
+
+// A step's lanes as groups of the widest vectors that fit, then narrower
+// ones. Two groups in a row that take no designs in the chunk run together.
 template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
+  constexpr int W = Isa::kWidth;
   const int count = kStepLanes[step];
   int lane0 = 0;
-  for (; lane0 + Isa::kWidth <= count; lane0 += Isa::kWidth)
-    RunLaneGroup<Isa, Isa::kWidth>(lanes, step, lane0, frames);
-  if constexpr (Isa::kWidth > 4) {
+  // Only two sections per cascade (24 dB/Oct) leave registers for a second group.
+  const bool pairs = lanes.pairs == 1;
+  const auto plain = [&](int lane, auto width) {
+    return pairs && !(GroupSlots<decltype(width)::value>(step, lane) & lanes.designSlots);
+  };
+  using Wide = std::integral_constant<int, W>;
+  for (; lane0 + W <= count; lane0 += W) {
+    if (lane0 + 2 * W <= count && plain(lane0, Wide{}) && plain(lane0 + W, Wide{})) {
+      RunGroupPair<Isa, W, W>(lanes, step, lane0, lane0 + W, frames);
+      lane0 += W;
+      continue;
+    }
+    if constexpr (W > 4) {
+      using Four = std::integral_constant<int, 4>;
+      if (lane0 + W + 4 == count && plain(lane0, Wide{}) && plain(lane0 + W, Four{})) {
+        RunGroupPair<Isa, W, 4>(lanes, step, lane0, lane0 + W, frames);
+        lane0 += W + 4;
+        break;
+      }
+    }
+    RunLaneGroup<Isa, W>(lanes, step, lane0, frames);
+  }
+  if constexpr (W > 4) {
     for (; lane0 + 4 <= count; lane0 += 4) RunLaneGroup<Isa, 4>(lanes, step, lane0, frames);
   }
-  if constexpr (Isa::kWidth > 2) {
+  if constexpr (W > 2) {
     for (; lane0 + 2 <= count; lane0 += 2) RunLaneGroup<Isa, 2>(lanes, step, lane0, frames);
   }
 }
