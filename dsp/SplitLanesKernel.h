@@ -294,7 +294,8 @@ template <class Isa, int W, int Depth> struct PlainSections {
 // taking designs in the chunk, with their sections ticked in the same turns,
 // skewed as in RunSections: the groups do not depend on each other, so a turn
 // has twice the independent work to cover the wait of each section for its
-// own last output.
+// own last output. Two sections at a time, so that the histories of all four
+// stay in registers.
 template <class Isa, int WA, int WB>
 void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
   double(*work)[SplitLanes::kLanes] = lanes.work;
@@ -317,12 +318,7 @@ void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames)
     b.Save();
   };
   const int depth = 2 * lanes.pairs;
-  for (int k = 0; k < depth; k += 4) {
-    if (depth - k >= 4)
-      run(std::integral_constant<int, 4>{}, k);
-    else
-      run(std::integral_constant<int, 2>{}, k);
-  }
+  for (int k = 0; k < depth; k += 2) run(std::integral_constant<int, 2>{}, k);
 }
 
 // The frequency slots of the cascades of W lanes of a step from lane0.
@@ -338,10 +334,8 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   constexpr int W = Isa::kWidth;
   const int count = kStepLanes[step];
   int lane0 = 0;
-  // Only two sections per cascade (24 dB/Oct) leave registers for a second group.
-  const bool pairs = lanes.pairs == 1;
   const auto plain = [&](int lane, auto width) {
-    return pairs && !(GroupSlots<decltype(width)::value>(step, lane) & lanes.designSlots);
+    return !(GroupSlots<decltype(width)::value>(step, lane) & lanes.designSlots);
   };
   using Wide = std::integral_constant<int, W>;
   for (; lane0 + W <= count; lane0 += W) {
