@@ -1,0 +1,35 @@
+# Writes the manual page of vanto-host from its --help text, so that the two
+# never differ, and compresses it as Debian keeps manual pages.
+# cmake -DHOST=<vanto-host> -DVERSION=<version> -DOUT=<vanto-host.1.gz> -P manpage.cmake
+execute_process(COMMAND ${HOST} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${HOST} --help failed: ${status}")
+endif()
+# Backslashes and a leading dot or quote would be read as roff requests.
+string(REPLACE "\\" "\\e" help "${help}")
+string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
+string(REGEX REPLACE "\n$" "" help "${help}")
+get_filename_component(page ${OUT} NAME_WLE)
+set(page_file ${OUT}.tmp/${page})
+file(WRITE ${page_file} ".TH VANTO-HOST 1 \"\" \"VANTOnogpu ${VERSION}\" \"User Commands\"
+.SH NAME
+vanto-host \\- command-line host for the VANTOnogpu VST 3 and VST 2.4 plug-ins
+.SH SYNOPSIS AND DESCRIPTION
+.nf
+${help}
+.fi
+.SH FILES
+Under the install prefix (\\fI/usr\\fP for the Debian package):
+.TP
+.I lib/vst3/VANTOnogpu.vst3
+the VST 3 plug-in
+.TP
+.I lib/vst/VANTOnogpu-vst2.so
+the VST 2.4 plug-in
+")
+execute_process(COMMAND gzip -9nf ${page_file} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip failed: ${status}")
+endif()
+file(RENAME ${page_file}.gz ${OUT})
+file(REMOVE_RECURSE ${OUT}.tmp)
