@@ -11,18 +11,37 @@
 #      from the plug-in's state, and rolls again.
 # Usage: scripts/ardour-check.sh OUTDIR (the folder holding VANTOnogpu.vst3,
 # VANTOnogpu-vst2.so and vanto-host). Exits non-zero when any check fails.
+#
+# scripts/ardour-check.sh --installed PREFIX checks installed plug-ins instead
+# (scripts/install-check.sh, after installing the package): with a fresh HOME
+# and XDG folders and no plug-in path variables, Ardour must find
+# PREFIX/lib/vst3/VANTOnogpu.vst3 and PREFIX/lib/vst/VANTOnogpu-vst2.so in the
+# folders it searches by default, its scanners must read them as in step 1,
+# and its plug-in list must then hold both, each of which must load on a track.
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 OUTDIR" >&2
+usage() {
+  echo "usage: $0 OUTDIR | $0 --installed PREFIX" >&2
   exit 2
-fi
+}
 root=$(cd "$(dirname "$0")/.." && pwd)
-outdir=$(cd "$1" && pwd)
-vst3_bundle="$outdir/VANTOnogpu.vst3"
-vst2_library="$outdir/VANTOnogpu-vst2.so"
-host_tool="$outdir/vanto-host"
-for f in "$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library" "$host_tool"; do
+installed=0
+if [ $# -eq 2 ] && [ "$1" = --installed ]; then
+  installed=1
+  prefix=$2
+  vst3_bundle="$prefix/lib/vst3/VANTOnogpu.vst3"
+  vst2_library="$prefix/lib/vst/VANTOnogpu-vst2.so"
+  required=("$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library")
+elif [ $# -eq 1 ] && [ "${1#-}" = "$1" ]; then
+  outdir=$(cd "$1" && pwd)
+  vst3_bundle="$outdir/VANTOnogpu.vst3"
+  vst2_library="$outdir/VANTOnogpu-vst2.so"
+  host_tool="$outdir/vanto-host"
+  required=("$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library" "$host_tool")
+else
+  usage
+fi
+for f in "${required[@]}"; do
   if [ ! -f "$f" ]; then
     echo "ardour-check: $f is missing" >&2
     exit 1
@@ -40,14 +59,24 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export VST3_PATH="$work/vst3" LXVST_PATH="$work/vst2"
-mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$VST3_PATH" "$LXVST_PATH"
-# Copies keep Ardour away from the build's other files and leave the build's
-# time stamps alone. The scan cache is stamped in whole seconds, so a library
-# written in the second of the scan would count as stale: backdate it.
-cp -a "$vst3_bundle" "$VST3_PATH/"
-cp -a "$vst2_library" "$LXVST_PATH/"
-find "$work" -name '*.so' -exec touch -d '-1 min' {} +
+mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+if [ $installed -eq 1 ]; then
+  # Nothing points Ardour at the plug-ins: it has to search its own folders.
+  export HOME="$work/home"
+  mkdir -p "$HOME"
+  unset VST3_PATH LXVST_PATH LXVST_PLUGINS VST_PATH VST_PLUGINS VST2_PATH LV2_PATH CLAP_PATH
+else
+  export VST3_PATH="$work/vst3" LXVST_PATH="$work/vst2"
+  mkdir -p "$VST3_PATH" "$LXVST_PATH"
+  # Copies keep Ardour away from the build's other files and leave the build's
+  # time stamps alone. The scan cache is stamped in whole seconds, so a library
+  # written in the second of the scan would count as stale: backdate it.
+  cp -a "$vst3_bundle" "$VST3_PATH/"
+  cp -a "$vst2_library" "$LXVST_PATH/"
+  find "$work" -name '*.so' -exec touch -d '-1 min' {} +
+  vst3_bundle="$VST3_PATH/VANTOnogpu.vst3"
+  vst2_library="$LXVST_PATH/VANTOnogpu-vst2.so"
+fi
 
 failures=0
 pass() { echo "  ok   $*"; }
@@ -258,26 +287,101 @@ check_recording() {
   done
 }
 
+# check_vst3_cache / check_vst2_cache: the scanners read the plug-in as it is.
+check_vst3_cache() {
+  echo "-- VST 3: $vst3_bundle"
+  if scan vst3 ardour-vst3-scanner "$vst3_bundle" '*.v3i'; then
+    expect_attribute "$scan_cache" name VANTOnogpu
+    expect_attribute "$scan_cache" vendor Marlowtone
+    expect_attribute "$scan_cache" uid 0DE7AEF2DE004E4F4D5457514D543734 # ends in "MTWQ" "MT74"
+    expect_attribute "$scan_cache" n_inputs 2     # stereo main input
+    expect_attribute "$scan_cache" n_aux_inputs 2 # stereo side chain
+    expect_attribute "$scan_cache" n_outputs 2    # stereo main output
+    expect_attribute "$scan_cache" n_aux_outputs 8 # four more stereo outputs
+  fi
+}
+check_vst2_cache() {
+  echo "-- VST 2.4: $vst2_library"
+  if scan vst2 ardour-vst-scanner "$vst2_library" '*.v2i'; then
+    expect_attribute "$scan_cache" name VANTOnogpu
+    expect_attribute "$scan_cache" creator Marlowtone
+    expect_attribute "$scan_cache" id 1297364788 # "MT74"
+    expect_attribute "$scan_cache" n_inputs 4
+    expect_attribute "$scan_cache" n_outputs 10
+    expect_attribute "$scan_cache" can_process_replace 1
+  fi
+}
+
+# finish: the verdict.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "== Ardour check FAILED: $failures problem(s)"
+    exit 1
+  fi
+  echo "== Ardour check passed"
+  exit 0
+}
+
+if [ $installed -eq 1 ]; then
+  # A session start makes Ardour search its plug-in folders; the headless
+  # session tool scans nothing itself and logs each new file it found as not
+  # yet scanned (scan-result 1). Ardour's GUI scans such files with the same
+  # scanners, which is what follows.
+  cat >"$work/discover.lua" <<LUA
+AudioEngine:set_backend('None (Dummy)', '', '')
+if create_session('$work/session-discover', 'discover', 48000) == nil then error('no session') end
+close_session()
+LUA
+  echo "== Ardour: finding the installed plug-ins in its default folders"
+  run_lua discover "$work/discover.lua"
+  scan_log="$XDG_CONFIG_HOME/ardour7/plugin_metadata/scan_log"
+  for entry in "VST3 $vst3_bundle" "LXVST $vst2_library"; do
+    if [ -f "$scan_log" ] && grep -q "type=\"${entry%% *}\" path=\"${entry#* }\"" "$scan_log"; then
+      pass "Ardour found ${entry#* } (${entry%% *})"
+    else
+      fail "Ardour did not find ${entry#* } (${entry%% *}) in its default folders"
+    fi
+  done
+  echo "== Ardour: scanning"
+  check_vst3_cache
+  check_vst2_cache
+  cat >"$work/list.lua" <<LUA
+local function check(ok, what)
+  if not ok then error('FAILED: ' .. what) end
+  print('  ok   ' .. what)
+end
+AudioEngine:set_backend('None (Dummy)', '', '')
+check(create_session('$work/session-list', 'list', 48000) ~= nil, 'session created')
+local found = {}
+for p in ARDOUR.LuaAPI.list_plugins():iter() do
+  if p.name == 'VANTOnogpu' then
+    print('  ..   listed: ' .. p.name .. ' by ' .. p.creator .. ', ' .. p.path)
+    found[p.path] = p.type
+  end
+end
+check(found['$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so'] == ARDOUR.PluginType.VST3,
+      'VST 3 plug-in listed from $vst3_bundle')
+check(found['$vst2_library'] == ARDOUR.PluginType.LXVST, 'VST 2.4 plug-in listed from $vst2_library')
+local tracks = Session:new_audio_track(2, 2, nil, 2, 'T', ARDOUR.PresentationInfo.max_order,
+                                       ARDOUR.TrackMode.Normal, true, false)
+local i = 0
+for t in tracks:iter() do
+  local type = i == 0 and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
+  local p = ARDOUR.LuaAPI.new_plugin(Session, 'VANTOnogpu', type, '')
+  check(not p:isnil() and t:add_processor_by_index(p, 0, nil, true) == 0,
+        (i == 0 and 'VST 3' or 'VST 2.4') .. ' plug-in loaded on a track')
+  i = i + 1
+end
+close_session()
+LUA
+  echo "== Ardour: its plug-in list"
+  run_lua list "$work/list.lua"
+  finish
+fi
+
 echo "== Ardour: scanning"
-echo "-- VST 3: $VST3_PATH/VANTOnogpu.vst3"
-if scan vst3 ardour-vst3-scanner "$VST3_PATH/VANTOnogpu.vst3" '*.v3i'; then
-  expect_attribute "$scan_cache" name VANTOnogpu
-  expect_attribute "$scan_cache" vendor Marlowtone
-  expect_attribute "$scan_cache" uid 0DE7AEF2DE004E4F4D5457514D543734 # ends in "MTWQ" "MT74"
-  expect_attribute "$scan_cache" n_inputs 2     # stereo main input
-  expect_attribute "$scan_cache" n_aux_inputs 2 # stereo side chain
-  expect_attribute "$scan_cache" n_outputs 2    # stereo main output
-  expect_attribute "$scan_cache" n_aux_outputs 8 # four more stereo outputs
-fi
-echo "-- VST 2.4: $LXVST_PATH/VANTOnogpu-vst2.so"
-if scan vst2 ardour-vst-scanner "$LXVST_PATH/VANTOnogpu-vst2.so" '*.v2i'; then
-  expect_attribute "$scan_cache" name VANTOnogpu
-  expect_attribute "$scan_cache" creator Marlowtone
-  expect_attribute "$scan_cache" id 1297364788 # "MT74"
-  expect_attribute "$scan_cache" n_inputs 4
-  expect_attribute "$scan_cache" n_outputs 10
-  expect_attribute "$scan_cache" can_process_replace 1
-fi
+check_vst3_cache
+check_vst2_cache
 
 for type in VST3 LXVST; do
   for rate in 48000 11025; do
@@ -300,8 +404,4 @@ for sub in VST3 VST2; do
   fi
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "== Ardour check FAILED: $failures problem(s)"
-  exit 1
-fi
-echo "== Ardour check passed"
+finish

@@ -13,6 +13,7 @@ packages=(
   jackd2 libjack-jackd2-dev liblo-dev
   xvfb xdotool x11-apps imagemagick
   valgrind gdb clang-format locales
+  dpkg-dev file lintian
 )
 if [ "${WITH_ARDOUR:-0}" = 1 ]; then packages+=(ardour); fi
 

@@ -4,7 +4,9 @@
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the tests that involve threads under ThreadSanitizer;
 #   4. each fuzzer for a short run, when clang is present;
-#   5. Debian's Ardour scanning and running both deliverables.
+#   5. Debian's Ardour scanning and running both deliverables;
+#   6. the install rules, the per-user install and the Debian package (as root
+#      also installing it, Ardour finding it, and removing it).
 # The editor's window tests start a virtual X server (Xvfb) of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,6 +47,11 @@ fi
 if [ -x scripts/ardour-check.sh ]; then
   step "Ardour loads and runs the deliverables"
   bash scripts/ardour-check.sh build/out
+fi
+
+if [ -x scripts/install-check.sh ]; then
+  step "Installing: cmake --install, per-user, Debian package"
+  bash scripts/install-check.sh build
 fi
 
 step "All tests passed"
