@@ -13,7 +13,7 @@ get_filename_component(page ${OUT} NAME_WLE)
 set(page_file ${OUT}.tmp/${page})
 file(WRITE ${page_file} ".TH VANTO-HOST 1 \"\" \"VANTOnogpu ${VERSION}\" \"User Commands\"
 .SH NAME
-vanto-host \\- command-line host for the VANTOnogpu VST 3 and VST 2.4 plug-ins
+vanto-host \\- command-line host for the VANTOnogpu VST 3, VST 2.4 and CLAP plug-ins
 .SH SYNOPSIS AND DESCRIPTION
 .nf
 ${help}
@@ -26,6 +26,9 @@ the VST 3 plug-in
 .TP
 .I lib/vst/VANTOnogpu-vst2.so
 the VST 2.4 plug-in
+.TP
+.I lib/clap/VANTOnogpu.clap
+the CLAP plug-in
 ")
 execute_process(COMMAND gzip -9nf ${page_file} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the three deliverables and shows them: what
-# each one exports, the parameter table of a fresh instance, and a demo render
-# of a test signal through the VST 3 and the VST 2.4 deliverable with the
+# Installs what is missing, builds the deliverables and shows them: what each
+# one exports, the parameter table of a fresh instance, and a demo render of a
+# test signal through the VST 3, the VST 2.4 and the CLAP deliverable with the
 # command-line host, with a level summary of every output channel and a
 # picture of the editor at scale 1.0 for each setting.
 set -euo pipefail
@@ -17,7 +17,7 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 
 out=build/out
 for lib in "$out/VANTOnogpu-aax.so" "$out/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so" \
-           "$out/VANTOnogpu-vst2.so"; do
+           "$out/VANTOnogpu-vst2.so" "$out/VANTOnogpu.clap"; do
   echo "== $lib exports:"
   if [ -f "$lib" ]; then nm -D --defined-only "$lib" | awk '{print "   " $3}'; else echo "   (not built)"; fi
 done
@@ -48,10 +48,11 @@ render() {
     --out "$file" --outputs "$outputs" --levels "${args[@]}"
 }
 
-for format in vst3 vst2; do
+for format in vst3 vst2 clap; do
   case $format in
     vst3) plugin="$out/VANTOnogpu.vst3" ;;
     vst2) plugin="$out/VANTOnogpu-vst2.so" ;;
+    clap) plugin="$out/VANTOnogpu.clap" ;;
   esac
   echo
   echo "== Through $plugin"

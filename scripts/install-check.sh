@@ -23,6 +23,7 @@ expected_table() {
   cat <<'TABLE'
 lib/vst3/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so .vst3/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so
 lib/vst/VANTOnogpu-vst2.so                                   .vst/VANTOnogpu-vst2.so
+lib/clap/VANTOnogpu.clap                                     .clap/VANTOnogpu.clap
 bin/vanto-host                                               -
 share/man/man1/vanto-host.1.gz                               -
 share/doc/vantonogpu/copyright                               -

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests, the tools and CI need.
+# Installs every Debian package that the build, the tests, the tools and CI need
+# (qtractor for its CLAP plug-in scanner).
 # Idempotent and quiet; returns at once when everything is already present.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   libxcb1-dev
   jackd2 libjack-jackd2-dev liblo-dev
   xvfb xdotool x11-apps imagemagick
+  qtractor
   valgrind gdb clang-format locales
   dpkg-dev file lintian
 )

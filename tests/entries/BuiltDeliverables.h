@@ -1,6 +1,6 @@
 #pragma once
 
-// The built VST 3 and VST 2.4 deliverables, as parameters of the tests that
+// The built VST 3, VST 2.4 and CLAP deliverables, as parameters of the tests that
 // load them through their binary entries, and an editor of the plug-in in
 // the test's own process to compare them with.
 
@@ -31,6 +31,7 @@ inline void PrintTo(const Deliverable& d, std::ostream* os) {
 
 inline const Deliverable kVst3{"Vst3", "/VANTOnogpu.vst3", "window-vst3"};
 inline const Deliverable kVst2{"Vst2", "/VANTOnogpu-vst2.so", "window-vst2"};
+inline const Deliverable kClap{"Clap", "/VANTOnogpu.clap", "window-clap"};
 
 inline std::string DeliverableCaseName(const ::testing::TestParamInfo<Deliverable>& info) {
   return info.param.label;

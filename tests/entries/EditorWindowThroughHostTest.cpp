@@ -1,4 +1,4 @@
-// The editor of the built VST 3 and VST 2.4 deliverables in the command-line
+// The editor of the built VST 3, VST 2.4 and CLAP deliverables in the command-line
 // host's window mode on a virtual X server, acted on with xdotool as a user
 // would: what the host is told, the parameters, and the window's picture
 // after each step against the headless editor's picture of the same state.
@@ -359,7 +359,7 @@ TEST_P(EditorWindowThroughHost, OpeningAndClosingWhileAudioRunsLeavesNothingBehi
   EXPECT_TRUE(WaitFor([&] { return session->ProcessedBlocks() > blocksBefore + 10; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, EditorWindowThroughHost, ::testing::Values(kVst3, kVst2),
-                         DeliverableCaseName);
+INSTANTIATE_TEST_SUITE_P(Deliverables, EditorWindowThroughHost,
+                         ::testing::Values(kVst3, kVst2, kClap), DeliverableCaseName);
 
 } // namespace

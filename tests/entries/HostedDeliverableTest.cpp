@@ -276,8 +276,12 @@ TEST_P(HostedDeliverable, ParametersCarryTheirNamesInOrder) {
                                           "Swap Left/Right",   "Online Update Check",
                                           "Enable side chain", "Monitor side chain"};
   const std::vector<HostedParameter> params = Load()->Parameters();
-  // VST 3 adds the layer's own bypass after the plug-in's parameters.
-  ASSERT_EQ(params.size(), names.size() + (std::string(GetParam().label) == "Vst3" ? 1 : 0));
+  // VST 3 and CLAP add the layer's own bypass after the plug-in's parameters.
+  const bool layerBypass = std::string(GetParam().label) != "Vst2";
+  ASSERT_EQ(params.size(), names.size() + (layerBypass ? 1 : 0));
+  if (layerBypass) {
+    EXPECT_EQ(params.back().name, "Bypass");
+  }
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(params[i].name, names[i]) << "index " << i;
 }
 
@@ -319,7 +323,7 @@ TEST_P(HostedDeliverable, UnknownChoicesAndNamesAreRefused) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliverables, HostedDeliverable, ::testing::Values(kVst3, kVst2),
+INSTANTIATE_TEST_SUITE_P(Deliverables, HostedDeliverable, ::testing::Values(kVst3, kVst2, kClap),
                          DeliverableCaseName);
 
 // The two deliverables share the processing: the same settings give the same samples.
@@ -340,6 +344,81 @@ TEST(HostedDeliverables, Vst3AndVst2SoundTheSame) {
     outputs.push_back(Render(*host, Signal(), nullptr, 4, 512));
   }
   EXPECT_EQ(outputs[0].channels, outputs[1].channels);
+}
+
+// The demo's three settings through VST 3 and CLAP: sample for sample alike.
+TEST(HostedDeliverables, Vst3AndClapRenderTheDemoAlike) {
+  const std::string vst3 = OutDir() + kVst3.relativePath;
+  const std::string clap = OutDir() + kClap.relativePath;
+  if (!std::filesystem::exists(vst3) || !std::filesystem::exists(clap))
+    GTEST_SKIP() << "both deliverables are needed";
+  ScopedTempFolder dataFolder;
+  ScopedEnvVar dataHome("XDG_DATA_HOME", dataFolder.str());
+  struct DemoCase {
+    std::vector<std::string> settings;
+    int outputs;
+  };
+  const std::vector<DemoCase> cases = {
+      {{"LMF Solo=On"}, 2},
+      {{"Monitor Mode=Mid/Sum"}, 2},
+      {{"Processing Mode=MultiChannel", "CH Route 2=1: 3-4", "CH Route 3=2: 5-6",
+        "CH Route 4=3: 7-8", "CH Route 5=4: 9-10"},
+       10},
+  };
+  for (const DemoCase& c : cases) {
+    SCOPED_TRACE(c.settings.front());
+    std::vector<AudioBuffer> outputs;
+    for (const std::string& path : {vst3, clap}) {
+      std::unique_ptr<PluginHost> host = OpenPlugin(path);
+      std::vector<ParameterAssignment> settings;
+      for (const std::string& s : c.settings) settings.push_back(ParseAssignment(s));
+      ApplyAssignments(*host, settings);
+      outputs.push_back(Render(*host, Signal(), nullptr, c.outputs, 512));
+    }
+    ASSERT_EQ(outputs[1].NChannels(), c.outputs);
+    EXPECT_EQ(outputs[0].channels, outputs[1].channels);
+  }
+}
+
+// A state saved through one interface loads through the other, both ways.
+TEST(HostedDeliverables, StateCrossesBetweenClapAndVst3) {
+  const std::string vst3 = OutDir() + kVst3.relativePath;
+  const std::string clap = OutDir() + kClap.relativePath;
+  if (!std::filesystem::exists(vst3) || !std::filesystem::exists(clap))
+    GTEST_SKIP() << "both deliverables are needed";
+  ScopedTempFolder dataFolder;
+  ScopedEnvVar dataHome("XDG_DATA_HOME", dataFolder.str());
+  struct Crossing {
+    std::string from, to;
+    std::vector<std::string> settings;
+  };
+  const std::vector<Crossing> crossings = {
+      {clap, vst3, {"HMF Solo=On", "XOver3 Freq.=3100", "Dim Val=-9", "Bypass=On"}},
+      {vst3, clap, {"LF Mute=On", "Processing Mode=Side/Diff", "Output Volume=2.5", "Bypass=On"}},
+  };
+  for (const Crossing& c : crossings) {
+    SCOPED_TRACE(c.from + " to " + c.to);
+    std::unique_ptr<PluginHost> source = OpenPlugin(c.from);
+    std::vector<ParameterAssignment> settings;
+    for (const std::string& s : c.settings) settings.push_back(ParseAssignment(s));
+    ApplyAssignments(*source, settings);
+    source->Prepare(ChooseLayout(2, 0, 2), kRate, 256);
+    ProcessSilence(*source, ChooseLayout(2, 0, 2), 256);
+    const std::vector<uint8_t> state = source->SaveState();
+
+    std::unique_ptr<PluginHost> target = OpenPlugin(c.to);
+    target->RestoreState(state);
+    const std::vector<HostedParameter> sourceParams = source->Parameters();
+    const std::vector<HostedParameter> targetParams = target->Parameters();
+    ASSERT_EQ(sourceParams.size(), targetParams.size());
+    for (size_t i = 0; i < sourceParams.size(); ++i)
+      EXPECT_EQ(target->ParameterDisplay(static_cast<int>(i)),
+                source->ParameterDisplay(static_cast<int>(i)))
+          << sourceParams[i].name;
+    // The bypass travels too: a bypassed instance passes the signal untouched.
+    const AudioBuffer out = Render(*target, Signal(), nullptr, 2, 256);
+    EXPECT_EQ(out.channels, Signal().channels);
+  }
 }
 
 } // namespace

@@ -56,6 +56,8 @@ BuildFacts ThisBuild() {
   return {"Format: VST3 x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #elif defined(VANTO_BUILD_STANDALONE)
   return {"Format: APP x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
+#elif defined(VANTO_BUILD_CLAP)
+  return {"Format: CLAP x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #else
   return {"Format: VST2 x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #endif

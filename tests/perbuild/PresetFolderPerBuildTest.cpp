@@ -15,6 +15,8 @@ constexpr const char* kExpectedFormatFolder = "AAX";
 constexpr const char* kExpectedFormatFolder = "VST3";
 #elif defined(VANTO_BUILD_STANDALONE)
 constexpr const char* kExpectedFormatFolder = "APP";
+#elif defined(VANTO_BUILD_CLAP)
+constexpr const char* kExpectedFormatFolder = "CLAP";
 #else
 constexpr const char* kExpectedFormatFolder = "VST2";
 #endif

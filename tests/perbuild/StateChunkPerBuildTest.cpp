@@ -14,8 +14,11 @@
 #include "support/Vst3HostFakes.h"
 #elif VANTO_BUILD_VST2
 #include "framework/vst2/VstEffectOpcodes.h"
+#elif VANTO_BUILD_CLAP
+#include "framework/clap/ClapAbi.h"
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -51,7 +54,7 @@ struct LayerState {
 // The reference chunk in the forms the build's host layer carries it.
 std::vector<LayerState> ReferenceStates() {
   const std::vector<uint8_t> chunk = BytesOf(ReferenceChunk());
-#if VANTO_BUILD_VST3
+#if VANTO_BUILD_VST3 || VANTO_BUILD_CLAP
   std::vector<uint8_t> withWord = chunk;
   Append(withWord, "\0\0\0\0", 4); // bypass off
   return {{withWord}};
@@ -88,6 +91,20 @@ bool SetStateThroughLayer(VANTOnogpu& plugin, LayerState state) {
   ByteBlock chunk;
   chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
   return plugin.LoadState(chunk);
+#elif VANTO_BUILD_CLAP
+  struct Source {
+    std::vector<uint8_t>* bytes;
+    size_t position;
+  } source{&bytes, 0};
+  const clap::IStream stream{&source, [](const clap::IStream* s, void* buffer, uint64_t size) {
+                               auto* self = static_cast<Source*>(s->ctx);
+                               const size_t n = std::min<size_t>(
+                                   static_cast<size_t>(size), self->bytes->size() - self->position);
+                               std::memcpy(buffer, self->bytes->data() + self->position, n);
+                               self->position += n;
+                               return static_cast<int64_t>(n);
+                             }};
+  return plugin.LoadState(&stream);
 #else
   return plugin.SetChunk(FourCharCode("MT74"), bytes.data(), static_cast<uint32_t>(bytes.size())) ==
          AAX_SUCCESS;

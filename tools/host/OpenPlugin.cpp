@@ -1,5 +1,6 @@
 #include "tools/host/OpenPlugin.h"
 
+#include "tools/host/ClapHost.h"
 #include "tools/host/HostError.h"
 #include "tools/host/SharedLibrary.h"
 #include "tools/host/Vst2Host.h"
@@ -26,5 +27,7 @@ std::unique_ptr<PluginHost> OpenPlugin(const std::string& path) {
     return std::make_unique<Vst3Host>(std::move(library));
   if (library->Symbol("VSTPluginMain") != nullptr || library->Symbol("main") != nullptr)
     return std::make_unique<Vst2Host>(std::move(library));
-  throw HostError(path + " exports no VST 3 factory and no VST 2.4 entry");
+  if (library->Symbol("clap_entry") != nullptr)
+    return std::make_unique<ClapHost>(std::move(library));
+  throw HostError(path + " exports no VST 3 factory, no VST 2.4 entry and no CLAP entry");
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/clap/ClapAbi.h"
+#include "tools/host/HostedEditor.h"
+
+class ClapHost;
+
+// A CLAP editor embedded the way a host embeds it: created for the X11 API,
+// given the host's window as its parent and shown; it runs on the timers and
+// the descriptor it registers with the host's run loop. A host resize asks
+// the editor for the nearest size it takes and sets that; the editor's own
+// resize requests reach the host's listener.
+class ClapHostedEditor final : public HostedEditor {
+public:
+  ClapHostedEditor(ClapHost& host, const clap::PluginGui& gui) : host(host), gui(gui) {}
+  ~ClapHostedEditor() override;
+
+  bool Size(int& width, int& height) override;
+  void Open(uint32_t parentWindow) override;
+  void Close() override;
+  bool IsOpen() const override { return open; }
+  // The editor runs on its timers; the host's idle call has nothing to do.
+  void Idle() override {}
+  void HostResized(int& width, int& height) override;
+
+private:
+  bool Create();
+
+  ClapHost& host;
+  const clap::PluginGui& gui;
+  bool created = false;
+  bool open = false;
+};
