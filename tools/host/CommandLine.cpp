@@ -246,14 +246,15 @@ const char* UsageText() {
   vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N]
   vanto-host levels FILE...
 
-PLUGIN is a .vst3 bundle, the library inside one, or a VST 2.4 library.
+PLUGIN is a .vst3 bundle, the library inside one, a VST 2.4 library or a
+.clap file.
 NAME is a parameter name (any case) or index. VALUE is a display text
 ("MultiChannel", "On") or a plain number ("250", "-6"), or @X for the
-normalised value X. Settings apply in order, after --load-state.
+normalised value X (CLAP: the position X in the plain range). Settings apply in order, after --load-state.
 --outputs picks the output channels (1, or 2 per stereo output bus); the
 main input is mono for one output and stereo otherwise; --sidechain feeds the
 second input bus. The state file holds the plug-in's state as its interface
-hands it over (VST 3 component state, VST 2.4 program chunk).
+hands it over (VST 3 component state, VST 2.4 program chunk, CLAP state).
 editor opens the plug-in's editor without a window (through our framework's
 headless-editor extension), after --load-state and --set, at scale S (default:
 the scale it opens with), plays the events in order, each followed by 20 ms of
@@ -271,7 +272,7 @@ process does. Events, at editor coordinates of the unscaled editor:
   --png FILE                write the editor's picture as it is now
 window opens the plug-in's editor in a window of its own, embedded as a DAW
 embeds it (VST 3 on the host's run loop, VST 2.4 on idle calls 25 times a
-second), and prints every edit the plug-in reports ("begin I", "perform I
+second, CLAP on the timers and the descriptor it registers), and prints every edit the plug-in reports ("begin I", "perform I
 VALUE TEXT", "end I") and every resize it asks for ("resize W H"). With
 --audio the test signal is processed meanwhile on an audio thread; with
 --no-run-loop a VST 3 editor is offered no run loop. Commands on stdin, one a

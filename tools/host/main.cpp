@@ -1,4 +1,4 @@
-// vanto-host: loads a VST 3 or VST 2.4 plug-in through its binary entry, the
+// vanto-host: loads a VST 3, VST 2.4 or CLAP plug-in through its binary entry, the
 // way a DAW does, processes sound files through it and drives its editor
 // headless. See UsageText.
 
