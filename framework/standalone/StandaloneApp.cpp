@@ -311,6 +311,8 @@ int Standalone::Run() {
 } // namespace
 
 int RunStandalone(int argc, char** argv, const StandaloneEntry& entry) {
+  // Each message reaches a log or a terminal as it is printed, in order.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string program = ProgramName(argc > 0 ? argv[0] : nullptr);
   AppOptions options;
   try {

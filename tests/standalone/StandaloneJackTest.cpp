@@ -91,9 +91,9 @@ TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
   std::vector<uint8_t> vst3State(chunk.GetData(), chunk.GetData() + chunk.Size());
   vst3State.insert(vst3State.end(), 4, 0); // the bypass word: off
   vst3->RestoreState(vst3State);
-  // The program has run the state's settings on silence since it started, so
-  // their ramps from the defaults are over; the deliverable gets a second of
-  // silence first for the same reason, and that second is cut off.
+  // The program runs the state's settings on silence for half a second before
+  // the signal, so their ramps from the defaults are over; the deliverable
+  // gets a second of silence first for the same reason, cut off after.
   const size_t lead = static_cast<size_t>(rate);
   AudioBuffer input(rate, 2, lead + signal.NFrames());
   for (int c = 0; c < 2; ++c)
@@ -102,11 +102,10 @@ TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
   AudioBuffer reference = Render(*vst3, input, nullptr, 2, 256);
   for (auto& channel : reference.channels)
     channel.erase(channel.begin(), channel.begin() + static_cast<long>(lead));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   auto probe = std::make_unique<JackProbe>(server, client, signal.channels[0], signal.channels[1]);
   ASSERT_TRUE(probe->Ok());
-  ASSERT_TRUE(probe->PlayAndRecord(20000));
+  ASSERT_TRUE(probe->PlayAndRecord(static_cast<jack_nframes_t>(rate / 2), 20000));
   for (int c = 0; c < 2; ++c) {
     SCOPED_TRACE(c);
     const std::vector<float>& got = probe->Output(c);

@@ -201,6 +201,7 @@ public:
       connected &= jack_connect(recorder, (app + ":" + names[static_cast<size_t>(4 + c)]).c_str(),
                                 jack_port_name(recordPorts[c])) == 0;
     ok = connected;
+    connectedAt = jack_frame_time(player);
   }
   ~JackProbe() {
     for (jack_client_t* client : {player, recorder})
@@ -208,8 +209,11 @@ public:
   }
 
   bool Ok() const { return ok; }
-  // Plays the signal once and waits for its recording; false on a timeout.
-  bool PlayAndRecord(int timeoutMs) {
+  // Plays the signal once, after the server has run at least leadFrames since
+  // the probe connected, and waits for its recording; false on a timeout.
+  bool PlayAndRecord(jack_nframes_t leadFrames, int timeoutMs) {
+    if (!WaitUntil([&] { return jack_frame_time(player) - connectedAt >= leadFrames; }, timeoutMs))
+      return false;
     start.store(true);
     return WaitUntil([this] { return recordedFrames.load() >= playLeft.size(); }, timeoutMs);
   }
@@ -262,5 +266,6 @@ private:
   std::atomic<bool> started{false};
   std::atomic<jack_nframes_t> firstFrame{0};
   std::atomic<size_t> recordedFrames{0};
+  jack_nframes_t connectedAt = 0;
   bool ok = false;
 };
