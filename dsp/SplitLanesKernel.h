@@ -334,8 +334,13 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   constexpr int W = Isa::kWidth;
   const int count = kStepLanes[step];
   int lane0 = 0;
+  // Paired, a group runs its sections two at a time. With more than two
+  // sections per cascade (48 dB/Oct) that pays only where 32 vector registers
+  // hold all the histories (AVX-512); with 16, a group alone running four at
+  // a time is faster.
+  const bool pair = lanes.pairs == 1 || W >= 8;
   const auto plain = [&](int lane, auto width) {
-    return !(GroupSlots<decltype(width)::value>(step, lane) & lanes.designSlots);
+    return pair && !(GroupSlots<decltype(width)::value>(step, lane) & lanes.designSlots);
   };
   using Wide = std::integral_constant<int, W>;
   for (; lane0 + W <= count; lane0 += W) {
