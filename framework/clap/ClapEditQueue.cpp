@@ -2,6 +2,15 @@
 
 bool ClapEditQueue::Push(const Edit& edit) {
   std::lock_guard<std::mutex> lock(producers);
+  return Append(edit);
+}
+
+bool ClapEditQueue::TryPush(const Edit& edit) {
+  std::unique_lock<std::mutex> lock(producers, std::try_to_lock);
+  return lock.owns_lock() && Append(edit);
+}
+
+bool ClapEditQueue::Append(const Edit& edit) {
   const uint32_t h = head.load(std::memory_order_relaxed);
   if (h - tail.load(std::memory_order_acquire) >= kCapacity) return false;
   ring[h % kCapacity] = edit;

@@ -24,6 +24,9 @@ public:
 
   // False when the queue is full (the edit is dropped).
   bool Push(const Edit& edit);
+  // The same without waiting, for the audio thread: false (the edit dropped)
+  // also when another thread is pushing at that moment.
+  bool TryPush(const Edit& edit);
   // Pushes every edit to the host's list as an event at `time`; an edit the
   // list refuses stays for the next call.
   void Drain(const clap::OutputEvents* out, uint32_t time);
@@ -34,6 +37,9 @@ public:
   static bool PushEvent(const clap::OutputEvents* out, const Edit& edit, uint32_t time);
 
 private:
+  // Under the producers' lock.
+  bool Append(const Edit& edit);
+
   std::mutex producers;
   std::array<Edit, kCapacity> ring{};
   std::atomic<uint32_t> head{0}; // next to write (producers)

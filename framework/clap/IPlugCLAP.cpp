@@ -539,6 +539,9 @@ void IPlugCLAP::SendEdit(const ClapEditQueue::Edit& edit) {
     // Edits already waiting go first, so that the host sees them in order.
     edits.Drain(currentCall.out, currentCall.time);
     if (edits.Empty() && ClapEditQueue::PushEvent(currentCall.out, edit, currentCall.time)) return;
+    // A list that is full keeps it for the next call; the audio thread never waits for the lock.
+    edits.TryPush(edit);
+    return;
   }
   edits.Push(edit);
 }

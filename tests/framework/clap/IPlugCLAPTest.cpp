@@ -293,6 +293,32 @@ TEST_F(ClapLayer, EditsWaitForTheNextBlockWhileActive) {
   EXPECT_EQ(host.flushRequests, 1);
 }
 
+TEST_F(ClapLayer, EditsAListRefusesWaitForTheNextCall) {
+  ASSERT_TRUE(Activate());
+  plug.onChange = [this](int index, ParamSource source) {
+    if (index == ClapTestPlug::kMode && source == kHost)
+      plug.SetParameterFromEditor(ClapTestPlug::kLocked, plug.GetParam(2)->NormalizeValue(6.0),
+                                  false);
+  };
+  InList in;
+  in.events = {ValueEvent(1, 2.0, 3)};
+  Block<float> block(16);
+  int refused = 0;
+  clap::OutputEvents full{&refused, [](const clap::OutputEvents* l, const clap::EventHeader*) {
+                            ++*static_cast<int*>(l->ctx);
+                            return false;
+                          }};
+  block.process.inEvents = &in.list;
+  block.process.outEvents = &full;
+  ASSERT_EQ(plug.Process(block.process), clap::kProcessContinue);
+  EXPECT_GT(refused, 0);
+  clap::OutputEvents out = host.OutList();
+  Block<float> next(16);
+  next.process.outEvents = &out;
+  ASSERT_EQ(plug.Process(next.process), clap::kProcessContinue);
+  EXPECT_EQ(host.events, (std::vector<std::string>{"begin 2", "value 2 6 @0", "end 2"}));
+}
+
 TEST_F(ClapLayer, FlushAppliesHostEventsWithoutAudio) {
   InList in;
   in.events = {ValueEvent(3, 5000.0, 0), ValueEvent(4, 1.0, 0)};
