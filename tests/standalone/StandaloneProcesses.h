@@ -191,6 +191,7 @@ public:
                                           JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(player, &JackProbe::Play, this);
     jack_set_process_callback(recorder, &JackProbe::Record, this);
+
     if (jack_activate(player) != 0 || jack_activate(recorder) != 0) return;
     const std::vector<std::string> names = JackAudio::PortNames();
     bool connected = true;
@@ -217,6 +218,10 @@ public:
     start.store(true);
     return WaitUntil([this] { return recordedFrames.load() >= playLeft.size(); }, timeoutMs);
   }
+  // Cycles whose frame time did not follow on from the last one while the
+  // signal played: the server's driver skipped frames after waking late, so
+  // the program heard a signal with a gap.
+  int Gaps() const { return gaps.load(); }
   const std::vector<float>& Output(int channel) const {
     return recorded[static_cast<size_t>(channel)];
   }
@@ -230,7 +235,11 @@ private:
     if (probe->start.load() && !probe->started.load()) {
       probe->firstFrame.store(now);
       probe->started.store(true);
+    } else if (probe->started.load() && now != probe->nextFrame &&
+               probe->recordedFrames.load() < probe->playLeft.size()) {
+      probe->gaps.fetch_add(1);
     }
+    probe->nextFrame = now + frames;
     for (jack_nframes_t i = 0; i < frames; ++i) {
       const size_t pos = static_cast<size_t>(now - probe->firstFrame.load() + i);
       const bool inside = probe->started.load() && pos < probe->playLeft.size();
@@ -267,5 +276,7 @@ private:
   std::atomic<jack_nframes_t> firstFrame{0};
   std::atomic<size_t> recordedFrames{0};
   jack_nframes_t connectedAt = 0;
+  std::atomic<int> gaps{0};
+  jack_nframes_t nextFrame = 0; // the player's expected frame time of the next cycle
   bool ok = false;
 };
