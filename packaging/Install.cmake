@@ -40,14 +40,15 @@ function(vanto_target_file_name target out_var)
   set(${out_var} "${prefix}${name}${suffix}" PARENT_SCOPE)
 endfunction()
 
-# vanto_install_deliverable(<target> [BUNDLE <folder under out/>]
+# vanto_install_deliverable(<target> [BUNDLE <folder under out/> [ALSO <targets>...]]
 #                           DESTINATION <folder under the prefix>
 #                           [USER_DESTINATION <folder under $HOME>])
 # Installs the target's file into DESTINATION; with BUNDLE, installs that bundle
-# folder whole into DESTINATION, the target's file at its place inside it. A
-# target that this build does not have is left out.
+# folder whole into DESTINATION, the target's file (and those of the ALSO
+# targets, built into the same bundle) at its place inside it. A target that
+# this build does not have is left out.
 function(vanto_install_deliverable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BUNDLE;DESTINATION;USER_DESTINATION" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BUNDLE;DESTINATION;USER_DESTINATION" "ALSO")
   if(NOT arg_DESTINATION OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vanto_install_deliverable(${target} ${ARGN}): needs DESTINATION, no more")
   endif()
@@ -56,23 +57,27 @@ function(vanto_install_deliverable target)
   endif()
   if(arg_BUNDLE)
     set(bundle ${VANTO_OUT_DIR}/${arg_BUNDLE})
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
-    else()
-      get_target_property(dir ${target} LIBRARY_OUTPUT_DIRECTORY)
-    endif()
-    file(RELATIVE_PATH inside ${bundle} ${dir})
-    if(inside MATCHES "^\\.\\.")
-      message(FATAL_ERROR "${target} is not written inside its bundle ${bundle}")
-    endif()
-    vanto_target_file_name(${target} file_name)
-    # The target through its own rule (stripped for the package), the bundle's
-    # other files as the build left them.
-    install(TARGETS ${target} LIBRARY DESTINATION ${arg_DESTINATION}/${arg_BUNDLE}/${inside}
-            RUNTIME DESTINATION ${arg_DESTINATION}/${arg_BUNDLE}/${inside})
+    # The targets through their own rule (stripped for the package), the
+    # bundle's other files as the build left them.
+    set(excluded)
+    foreach(t ${target} ${arg_ALSO})
+      get_target_property(type ${t} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        get_target_property(dir ${t} RUNTIME_OUTPUT_DIRECTORY)
+      else()
+        get_target_property(dir ${t} LIBRARY_OUTPUT_DIRECTORY)
+      endif()
+      file(RELATIVE_PATH inside ${bundle} ${dir})
+      if(inside MATCHES "^\\.\\.")
+        message(FATAL_ERROR "${t} is not written inside its bundle ${bundle}")
+      endif()
+      vanto_target_file_name(${t} file_name)
+      list(APPEND excluded PATTERN ${file_name} EXCLUDE)
+      install(TARGETS ${t} LIBRARY DESTINATION ${arg_DESTINATION}/${arg_BUNDLE}/${inside}
+              RUNTIME DESTINATION ${arg_DESTINATION}/${arg_BUNDLE}/${inside})
+    endforeach()
     install(DIRECTORY ${bundle} DESTINATION ${arg_DESTINATION} USE_SOURCE_PERMISSIONS
-            PATTERN ${file_name} EXCLUDE)
+            ${excluded})
     set(source ${bundle})
   else()
     install(TARGETS ${target} LIBRARY DESTINATION ${arg_DESTINATION}

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks both deliverables in Debian's Ardour 7, headless:
+# Checks the deliverables in Debian's Ardour 7, headless:
 #   1. Ardour's VST 3 and VST 2 scanners scan each one; the cache file they
 #      write must name "VANTOnogpu" by "Marlowtone" with its unique ID and
+#      channel counts; Ardour's LV2 discovery (no scanner: it reads the
+#      bundle's Turtle) must list the LV2 plug-in by its URI with its
 #      channel counts;
 #   2. a session on the "None (Dummy)" backend, at 48 kHz and at 11025 Hz,
 #      gets the plug-in on a track, sets a parameter, rolls while it records
@@ -10,14 +12,15 @@
 #   3. a second run reloads the 48 kHz session, finds the parameter restored
 #      from the plug-in's state, and rolls again.
 # Usage: scripts/ardour-check.sh OUTDIR (the folder holding VANTOnogpu.vst3,
-# VANTOnogpu-vst2.so and vanto-host). Exits non-zero when any check fails.
+# VANTOnogpu-vst2.so, VANTOnogpu.lv2 and vanto-host). Exits non-zero when any check fails.
 #
 # scripts/ardour-check.sh --installed PREFIX checks installed plug-ins instead
 # (scripts/install-check.sh, after installing the package): with a fresh HOME
 # and XDG folders and no plug-in path variables, Ardour must find
-# PREFIX/lib/vst3/VANTOnogpu.vst3 and PREFIX/lib/vst/VANTOnogpu-vst2.so in the
-# folders it searches by default, its scanners must read them as in step 1,
-# and its plug-in list must then hold both, each of which must load on a track.
+# PREFIX/lib/vst3/VANTOnogpu.vst3, PREFIX/lib/vst/VANTOnogpu-vst2.so and
+# PREFIX/lib/lv2/VANTOnogpu.lv2 in the folders it searches by default, its
+# scanners must read them as in step 1, and its plug-in list must then hold
+# all three, each of which must load on a track.
 set -euo pipefail
 
 usage() {
@@ -31,13 +34,17 @@ if [ $# -eq 2 ] && [ "$1" = --installed ]; then
   prefix=$2
   vst3_bundle="$prefix/lib/vst3/VANTOnogpu.vst3"
   vst2_library="$prefix/lib/vst/VANTOnogpu-vst2.so"
-  required=("$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library")
+  lv2_bundle="$prefix/lib/lv2/VANTOnogpu.lv2"
+  required=("$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library"
+    "$lv2_bundle/VANTOnogpu.so")
 elif [ $# -eq 1 ] && [ "${1#-}" = "$1" ]; then
   outdir=$(cd "$1" && pwd)
   vst3_bundle="$outdir/VANTOnogpu.vst3"
   vst2_library="$outdir/VANTOnogpu-vst2.so"
+  lv2_bundle="$outdir/VANTOnogpu.lv2"
   host_tool="$outdir/vanto-host"
-  required=("$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library" "$host_tool")
+  required=("$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so" "$vst2_library"
+    "$lv2_bundle/VANTOnogpu.so" "$lv2_bundle/manifest.ttl" "$host_tool")
 else
   usage
 fi
@@ -66,16 +73,18 @@ if [ $installed -eq 1 ]; then
   mkdir -p "$HOME"
   unset VST3_PATH LXVST_PATH LXVST_PLUGINS VST_PATH VST_PLUGINS VST2_PATH LV2_PATH CLAP_PATH
 else
-  export VST3_PATH="$work/vst3" LXVST_PATH="$work/vst2"
-  mkdir -p "$VST3_PATH" "$LXVST_PATH"
+  export VST3_PATH="$work/vst3" LXVST_PATH="$work/vst2" LV2_PATH="$work/lv2"
+  mkdir -p "$VST3_PATH" "$LXVST_PATH" "$LV2_PATH"
   # Copies keep Ardour away from the build's other files and leave the build's
   # time stamps alone. The scan cache is stamped in whole seconds, so a library
   # written in the second of the scan would count as stale: backdate it.
   cp -a "$vst3_bundle" "$VST3_PATH/"
   cp -a "$vst2_library" "$LXVST_PATH/"
+  cp -a "$lv2_bundle" "$LV2_PATH/"
   find "$work" -name '*.so' -exec touch -d '-1 min' {} +
   vst3_bundle="$VST3_PATH/VANTOnogpu.vst3"
   vst2_library="$LXVST_PATH/VANTOnogpu-vst2.so"
+  lv2_bundle="$LV2_PATH/VANTOnogpu.lv2"
 fi
 
 failures=0
@@ -177,9 +186,13 @@ local function check(ok, what)
   if not ok then error('FAILED: ' .. what) end
   print('  ok   ' .. what)
 end
+-- Ardour's number of the control parameter with this label. Labels belong to
+-- ports, and an LV2 plug-in's ports include its audio ports: the n-th
+-- control parameter is port nth_parameter(n).
 local function param_index(plug, label)
-  for i = 0, plug:parameter_count() - 1 do
-    if plug:parameter_label(i) == label then return i end
+  for n = 0, plug:parameter_count() - 1 do
+    local port = plug:nth_parameter(n, true)
+    if plug:parameter_label(port) == label then return n end
   end
   return nil
 end
@@ -312,6 +325,34 @@ check_vst2_cache() {
   fi
 }
 
+# check_lv2_listing: Ardour has no LV2 scanner; its plug-in list, read from
+# the bundles on its LV2 path at a session's start, must hold the plug-in.
+check_lv2_listing() {
+  echo "-- LV2: $lv2_bundle"
+  cat >"$work/lv2-list.lua" <<LUA
+local function check(ok, what)
+  if not ok then error('FAILED: ' .. what) end
+  print('  ok   ' .. what)
+end
+AudioEngine:set_backend('None (Dummy)', '', '')
+check(create_session('$work/session-lv2-list', 'list', 48000) ~= nil, 'session created')
+local found = 0
+for p in ARDOUR.LuaAPI.list_plugins():iter() do
+  if p.type == ARDOUR.PluginType.LV2 and p.name == 'VANTOnogpu' then
+    found = found + 1
+    check(p.creator == 'Marlowtone', 'LV2 plug-in listed, by Marlowtone')
+    check(p.unique_id == 'https://www.marlowtone.example/plugins/VANTOnogpu', 'its URI: ' .. p.unique_id)
+    -- Main and side-chain inputs, the five output pairs.
+    check(p.n_inputs:n_audio() == 4 and p.n_outputs:n_audio() == 10,
+          'its audio inputs and outputs: ' .. p.n_inputs:n_audio() .. ' and ' .. p.n_outputs:n_audio())
+  end
+end
+check(found == 1, 'exactly one LV2 plug-in VANTOnogpu listed')
+close_session()
+LUA
+  run_lua lv2-list "$work/lv2-list.lua"
+}
+
 # finish: the verdict.
 finish() {
   if [ "$failures" -ne 0 ]; then
@@ -345,6 +386,7 @@ LUA
   echo "== Ardour: scanning"
   check_vst3_cache
   check_vst2_cache
+  check_lv2_listing
   cat >"$work/list.lua" <<LUA
 local function check(ok, what)
   if not ok then error('FAILED: ' .. what) end
@@ -362,14 +404,20 @@ end
 check(found['$vst3_bundle/Contents/x86_64-linux/VANTOnogpu.so'] == ARDOUR.PluginType.VST3,
       'VST 3 plug-in listed from $vst3_bundle')
 check(found['$vst2_library'] == ARDOUR.PluginType.LXVST, 'VST 2.4 plug-in listed from $vst2_library')
-local tracks = Session:new_audio_track(2, 2, nil, 2, 'T', ARDOUR.PresentationInfo.max_order,
+local lv2 = nil
+for p in ARDOUR.LuaAPI.list_plugins():iter() do
+  if p.type == ARDOUR.PluginType.LV2 and p.name == 'VANTOnogpu' then lv2 = p end
+end
+check(lv2 ~= nil, 'LV2 plug-in listed (Ardour reads $lv2_bundle from its default LV2 folders)')
+local tracks = Session:new_audio_track(2, 2, nil, 3, 'T', ARDOUR.PresentationInfo.max_order,
                                        ARDOUR.TrackMode.Normal, true, false)
-local i = 0
+local types = {ARDOUR.PluginType.VST3, ARDOUR.PluginType.LXVST, ARDOUR.PluginType.LV2}
+local labels = {'VST 3', 'VST 2.4', 'LV2'}
+local i = 1
 for t in tracks:iter() do
-  local type = i == 0 and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
-  local p = ARDOUR.LuaAPI.new_plugin(Session, 'VANTOnogpu', type, '')
+  local p = ARDOUR.LuaAPI.new_plugin(Session, 'VANTOnogpu', types[i], '')
   check(not p:isnil() and t:add_processor_by_index(p, 0, nil, true) == 0,
-        (i == 0 and 'VST 3' or 'VST 2.4') .. ' plug-in loaded on a track')
+        labels[i] .. ' plug-in loaded on a track')
   i = i + 1
 end
 close_session()
@@ -382,8 +430,9 @@ fi
 echo "== Ardour: scanning"
 check_vst3_cache
 check_vst2_cache
+check_lv2_listing
 
-for type in VST3 LXVST; do
+for type in VST3 LXVST LV2; do
   for rate in 48000 11025; do
     echo "== Ardour: session with the $type plug-in at $rate Hz"
     session="$work/session-$type-$rate"
@@ -396,7 +445,7 @@ for type in VST3 LXVST; do
 done
 
 echo "== Ardour: the plug-in's data folder"
-for sub in VST3 VST2; do
+for sub in VST3 VST2 LV2; do
   if [ -d "$XDG_DATA_HOME/VANTOnogpu/$sub" ]; then
     pass "preset folder VANTOnogpu/$sub created under XDG_DATA_HOME"
   else

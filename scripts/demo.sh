@@ -3,7 +3,8 @@
 # one exports, the parameter table of a fresh instance, and a demo render of a
 # test signal through the VST 3, the VST 2.4 and the CLAP deliverable with the
 # command-line host, with a level summary of every output channel and a
-# picture of the editor at scale 1.0 for each setting.
+# picture of the editor at scale 1.0 for each setting, and through the LV2
+# bundle with Debian's lv2apply.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,7 +18,8 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 
 out=build/out
 for lib in "$out/VANTOnogpu-aax.so" "$out/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so" \
-           "$out/VANTOnogpu-vst2.so" "$out/VANTOnogpu.clap"; do
+           "$out/VANTOnogpu-vst2.so" "$out/VANTOnogpu.clap" \
+           "$out/VANTOnogpu.lv2/VANTOnogpu.so" "$out/VANTOnogpu.lv2/VANTOnogpu_ui.so"; do
   echo "== $lib exports:"
   if [ -f "$lib" ]; then nm -D --defined-only "$lib" | awk '{print "   " $3}'; else echo "   (not built)"; fi
 done
@@ -65,3 +67,39 @@ for format in vst3 vst2 clap; do
     "Processing Mode=MultiChannel" "CH Route 2=1: 3-4" "CH Route 3=2: 5-6" "CH Route 4=3: 7-8" \
     "CH Route 5=4: 9-10"
 done
+
+# The LV2 bundle through Debian's lv2apply: it reads every input (main and side
+# chain) from one file, writes every output, and runs the plug-in one frame per
+# call. Its editor is the one pictured above.
+lv2_uri=https://www.marlowtone.example/plugins/VANTOnogpu
+echo
+echo "== Through $out/VANTOnogpu.lv2 ($lv2_uri) with lv2apply"
+if [ ! -f "$out/VANTOnogpu.lv2/manifest.ttl" ]; then
+  echo "   (not built)"
+  exit 0
+fi
+# LV2_PATH names a folder with the bundle alone.
+lv2_path="$XDG_DATA_HOME/lv2"
+mkdir -p "$lv2_path"
+ln -s "$(cd "$out/VANTOnogpu.lv2" && pwd)" "$lv2_path/VANTOnogpu.lv2"
+"$host" generate "$demo/input-4ch.wav" --seconds 4 --channels 4
+echo "-- input-4ch.wav: input.wav followed by a silent side chain"
+
+# render_lv2 NAME DESCRIPTION PORT VALUE [PORT VALUE]...
+render_lv2() {
+  local name=$1 description=$2 args=()
+  shift 2
+  while [ $# -ge 2 ]; do
+    args+=(-c "$1" "$2")
+    shift 2
+  done
+  local file="$demo/$name.lv2.wav"
+  echo "-- $file: $description"
+  LV2_PATH="$lv2_path" lv2apply -i "$demo/input-4ch.wav" -o "$file" "${args[@]}" "$lv2_uri"
+  "$host" levels "$file" | tail -n +2
+}
+render_lv2 solo-lmf "lmf_solo 1: only the 400 Hz tone is left (outputs 3 to 10 silent)" lmf_solo 1
+render_lv2 monitor-mid "monitor_mode 3 (Mid/Sum): both outputs alike, the side-only 4500 Hz tone gone" \
+  monitor_mode 3
+render_lv2 multichannel "processing_mode 5 (MultiChannel), band k to outputs 2k-1 and 2k" \
+  processing_mode 5 ch_route_2 1 ch_route_3 2 ch_route_4 3 ch_route_5 4

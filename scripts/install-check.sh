@@ -24,6 +24,11 @@ expected_table() {
 lib/vst3/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so .vst3/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so
 lib/vst/VANTOnogpu-vst2.so                                   .vst/VANTOnogpu-vst2.so
 lib/clap/VANTOnogpu.clap                                     .clap/VANTOnogpu.clap
+lib/lv2/VANTOnogpu.lv2/VANTOnogpu.so                         .lv2/VANTOnogpu.lv2/VANTOnogpu.so
+lib/lv2/VANTOnogpu.lv2/VANTOnogpu_ui.so                      .lv2/VANTOnogpu.lv2/VANTOnogpu_ui.so
+lib/lv2/VANTOnogpu.lv2/manifest.ttl                          .lv2/VANTOnogpu.lv2/manifest.ttl
+lib/lv2/VANTOnogpu.lv2/VANTOnogpu.ttl                        .lv2/VANTOnogpu.lv2/VANTOnogpu.ttl
+lib/lv2/VANTOnogpu.lv2/presets.ttl                           .lv2/VANTOnogpu.lv2/presets.ttl
 bin/vanto-host                                               -
 share/man/man1/vanto-host.1.gz                               -
 share/doc/vantonogpu/copyright                               -

@@ -14,6 +14,7 @@ packages=(
   jackd2 libjack-jackd2-dev liblo-dev
   xvfb xdotool x11-apps imagemagick
   qtractor
+  lv2-dev lilv-utils sordi jalv
   valgrind gdb clang-format locales
   dpkg-dev file lintian
 )

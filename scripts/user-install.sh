@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the built plug-ins for the current user, without root, into the
-# per-user folders hosts search (~/.vst3 for VST 3, ~/.vst for VST 2.4, ~/.clap for CLAP, and
+# per-user folders hosts search (~/.vst3 for VST 3, ~/.vst for VST 2.4, ~/.clap for CLAP,
+# ~/.lv2 for LV2, and
 # whatever further plug-ins the build has: the folders come from the build's
 # install-layout.txt, see packaging/Install.cmake), or removes them again.
 #   bash scripts/user-install.sh [BUILD_DIR]           install (BUILD_DIR: build)

@@ -58,8 +58,10 @@ BuildFacts ThisBuild() {
   return {"Format: APP x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #elif defined(VANTO_BUILD_CLAP)
   return {"Format: CLAP x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
-#else
+#elif defined(VANTO_BUILD_VST2)
   return {"Format: VST2 x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
+#elif defined(VANTO_BUILD_LV2)
+  return {"Format: LV2 x64 (INTEL, CAIRO, CPU)", "Channels: 2-2 (4-10)"};
 #endif
 }
 

@@ -17,8 +17,10 @@ constexpr const char* kExpectedFormatFolder = "VST3";
 constexpr const char* kExpectedFormatFolder = "APP";
 #elif defined(VANTO_BUILD_CLAP)
 constexpr const char* kExpectedFormatFolder = "CLAP";
-#else
+#elif defined(VANTO_BUILD_VST2)
 constexpr const char* kExpectedFormatFolder = "VST2";
+#elif defined(VANTO_BUILD_LV2)
+constexpr const char* kExpectedFormatFolder = "LV2";
 #endif
 
 TEST(PresetFolderPerBuild, EachDeliverableKeepsItsOwnPresetFolder) {

@@ -16,6 +16,11 @@
 #include "framework/vst2/VstEffectOpcodes.h"
 #elif VANTO_BUILD_CLAP
 #include "framework/clap/ClapAbi.h"
+#elif VANTO_BUILD_LV2
+#include "entries/lv2/Lv2Identity.h"
+#include "framework/lv2/IPlugLV2.h"
+
+#include <lv2/atom/atom.h>
 #endif
 
 #include <algorithm>
@@ -105,6 +110,36 @@ bool SetStateThroughLayer(VANTOnogpu& plugin, LayerState state) {
                                return static_cast<int64_t>(n);
                              }};
   return plugin.LoadState(&stream);
+#elif VANTO_BUILD_LV2
+  // The state interface of an instance that the host made with a URID map;
+  // the chunk is the state's one value.
+  static std::vector<std::string> uris;
+  static LV2_URID_Map map{nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
+                            for (size_t i = 0; i < uris.size(); ++i)
+                              if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
+                            uris.emplace_back(uri);
+                            return static_cast<LV2_URID>(uris.size());
+                          }};
+  const LV2_Feature mapFeature{LV2_URID__map, &map};
+  const LV2_Feature* features[] = {&mapFeature, nullptr};
+  const std::string uri = Lv2PluginUri();
+  if (!plugin.InstantiatePlugin(uri.c_str(), 48000.0, features)) return false;
+  struct Value {
+    std::vector<uint8_t> bytes;
+    uint32_t type;
+  } value{bytes, map.map(nullptr, LV2_ATOM__Chunk)};
+  const auto retrieve = [](LV2_State_Handle handle, uint32_t, size_t* size, uint32_t* type,
+                           uint32_t* flags) -> const void* {
+    const auto* v = static_cast<const Value*>(handle);
+    *size = v->bytes.size();
+    *type = v->type;
+    *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+    return v->bytes.data();
+  };
+  const auto* stateInterface = static_cast<const LV2_State_Interface*>(
+      IPlugLV2::ExtensionDataProc(LV2_STATE__interface));
+  return stateInterface->restore(static_cast<IPlugLV2*>(&plugin), retrieve, &value, 0, nullptr) ==
+         LV2_STATE_SUCCESS;
 #else
   return plugin.SetChunk(FourCharCode("MT74"), bytes.data(), static_cast<uint32_t>(bytes.size())) ==
          AAX_SUCCESS;

@@ -218,6 +218,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.sampleRate = ToPositive(arg, reader.ValueOf(arg));
       else if (arg == "--seed")
         line.seed = static_cast<unsigned>(ToInt(arg, reader.ValueOf(arg), 0, 1 << 30));
+      else if (arg == "--channels")
+        line.channels = ToInt(arg, reader.ValueOf(arg), 2, 32);
       else if (line.generateTo.empty() && arg.rfind("--", 0) != 0)
         line.generateTo = arg;
       else
@@ -243,7 +245,7 @@ const char* UsageText() {
   vanto-host editor PLUGIN [--scale S] [EVENT]... [process options]
   vanto-host window PLUGIN [--set NAME=VALUE]... [--load-state FILE] [--audio]
                     [--no-run-loop]
-  vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N]
+  vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N] [--channels N]
   vanto-host levels FILE...
 
 PLUGIN is a .vst3 bundle, the library inside one, a VST 2.4 library or a
@@ -279,7 +281,8 @@ VALUE TEXT", "end I") and every resize it asks for ("resize W H"). With
 line: params, close, open, size, save-state FILE, load-state FILE,
 set NAME=VALUE, wait MS, quit. Closing the window ends it too.
 generate writes the stereo test signal (tones at 80, 400, 1300, 4500 and
-14000 Hz over pink-ish noise); levels prints, per channel, RMS, peak and the
+14000 Hz over pink-ish noise), with --channels N followed by N - 2 silent
+channels (a silent side chain for hosts that read every input from one file); levels prints, per channel, RMS, peak and the
 level of each of those tones, from 0.25 s on.
 )";
 }

@@ -32,6 +32,7 @@ struct CommandLine {
   std::string generateTo;                     // generate
   double seconds = 4.0, sampleRate = 48000.0; // generate
   unsigned seed = 1;                          // generate
+  int channels = 2;                           // generate: 2, or more with silent extra ones
   std::vector<std::string> files;             // levels
 };
 

@@ -117,9 +117,13 @@ int main(int argc, char** argv) {
       options.offerRunLoop = line.offerRunLoop;
       return RunWindowMode(options);
     }
-    case CommandLine::Command::Generate:
-      WriteWavFile(line.generateTo, TestSignal::Generate(line.sampleRate, line.seconds, line.seed));
+    case CommandLine::Command::Generate: {
+      AudioBuffer signal = TestSignal::Generate(line.sampleRate, line.seconds, line.seed);
+      signal.channels.resize(static_cast<size_t>(line.channels),
+                             std::vector<float>(signal.NFrames(), 0.0f));
+      WriteWavFile(line.generateTo, signal);
       break;
+    }
     case CommandLine::Command::Levels:
       RunLevels(line);
       break;
