@@ -35,6 +35,12 @@ public:
   }
   virtual void SetCursorShape(CursorShape shape) { (void)shape; }
 
+  // The editor needs the keys typed (a text entry is open) or no longer
+  // does. A window takes the keyboard focus while held and gives it back to
+  // whoever had it; otherwise the keys stay with the host, which passes on
+  // those it wants the editor to see.
+  virtual void HoldKeyboard(bool hold) { (void)hold; }
+
   // Writes what the surface holds as a PNG file.
   bool WritePNG(const std::string& path);
 };

@@ -32,6 +32,7 @@ IGraphics::IGraphics(IEditorDelegate& dlg, int w, int h, int framesPerSecond, fl
 }
 
 IGraphics::~IGraphics() {
+  tearingDown = true;
   // A drag cut short by closing still ends its gestures at the host.
   EndParamGestures();
   // Overlays and controls go before the drawing context they may use.
@@ -82,6 +83,9 @@ void IGraphics::Resize(int newWidth, int newHeight, float newScale) {
 
 void IGraphics::FollowHostSize(int pixelWidth, int pixelHeight) {
   if (pixelWidth <= 0 || pixelHeight <= 0) return;
+  // The size the editor has, often the host's echo of the editor's own
+  // request: fitting the scale to it again would change it by rounding.
+  if (pixelWidth == PixelWidth() && pixelHeight == PixelHeight()) return;
   followingHost = true;
   if (resizeMode == ResizeMode::Scale) {
     Resize(width, height, ScaleToFit(pixelWidth, pixelHeight));
@@ -186,7 +190,9 @@ void IGraphics::ForControlInGroup(const std::string& group,
 }
 
 void IGraphics::RemoveAllControls() {
+  tearingDown = true;
   CloseOverlays();
+  tearingDown = false;
   ReleaseMouseCapture();
   mouseOverControl = nullptr;
   mouseOverIdx = -1;
@@ -293,6 +299,27 @@ void IGraphics::ShowMessageBox(const std::string& text, const std::string& capti
   messageBox->Show(text, caption, std::move(completion));
 }
 
+void IGraphics::OverlayChanged() {
+  const bool entryOpen = textEntry && textEntry->IsOpen();
+  if (entryOpen != keyboardHeld) {
+    keyboardHeld = entryOpen;
+    surface->HoldKeyboard(entryOpen);
+  }
+  const bool covers = MessageBoxShowing() || (popupMenu && popupMenu->IsOpen());
+  if (covers == overlayCovers || tearingDown) return;
+  overlayCovers = covers;
+  // Covered: nothing is hovered. Uncovered: whatever the pointer is over now,
+  // without waiting for it to move.
+  if (covers || !mouseInside)
+    SetMouseOverControl(nullptr, mouseX, mouseY, {});
+  else
+    UpdateMouseOver(mouseX, mouseY, {});
+}
+
+void IGraphics::OnKeyboardLost() {
+  if (textEntry && textEntry->IsOpen()) textEntry->Cancel();
+}
+
 bool IGraphics::MessageBoxShowing() const {
   return messageBox && messageBox->IsShowing();
 }
@@ -338,6 +365,7 @@ void IGraphics::SetDrawingSurface(std::unique_ptr<DrawingSurface> newSurface) {
   surface = std::move(newSurface);
   surface->SetPixelSize(PixelWidth(), PixelHeight());
   surface->SetCursorShape(cursorShape);
+  if (keyboardHeld) surface->HoldKeyboard(true);
   MakeContext();
   SetAllControlsDirty();
 }

@@ -145,6 +145,15 @@ public:
                        const std::string& initialText, int valIdx = 0);
   // The framework's prompt (see IControl::PromptUserInput).
   void PromptUserInput(IControl& control, const IRect& bounds, int valIdx);
+  // Told by the overlays whenever one opens or closes: an open text entry
+  // holds the keyboard (see DrawingSurface::HoldKeyboard), and while a popup
+  // menu or message box covers the editor no control is hovered; when the
+  // last closes, the control under the pointer is hovered again.
+  void OverlayChanged();
+  bool KeyboardHeld() const { return keyboardHeld; }
+  // The window lost the keyboard to another window while a text entry held
+  // it: the user went elsewhere, so the entry closes as after a click outside.
+  void OnKeyboardLost();
 
   // A message box drawn over the controls: caption, text and an OK button.
   // It returns at once; the box takes every event until it is closed, then
@@ -323,6 +332,10 @@ private:
   UrlOpenerFunc urlOpener;
 
   bool mouseOverEnabled = false;
+  bool keyboardHeld = false;
+  bool overlayCovers = false; // a popup menu or message box is open
+  bool mouseInside = false;   // the pointer is over the editor
+  bool tearingDown = false;   // controls are going: no hover updates
   bool tooltipsEnabled = true;
   bool multiTouch = false;
   int mouseOverIdx = -1;

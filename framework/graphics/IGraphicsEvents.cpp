@@ -39,6 +39,7 @@ IControl* IGraphics::ControlAt(float x, float y) const {
 void IGraphics::OnMouseDown(float x, float y, const MouseModifiers& mod) {
   mouseX = x;
   mouseY = y;
+  mouseInside = true;
   HideTooltip();
   if (MessageBoxShowing()) {
     messageBox->OnMouseDown(x, y, mod);
@@ -65,8 +66,15 @@ void IGraphics::OnMouseDown(float x, float y, const MouseModifiers& mod) {
 void IGraphics::OnMouseDblClick(float x, float y, const MouseModifiers& mod) {
   mouseX = x;
   mouseY = y;
+  mouseInside = true;
   HideTooltip();
-  if (MessageBoxShowing() || Open(popupMenu) || Open(textEntry)) {
+  // An open menu takes the second press as a press that picks nothing: its
+  // first press opened the menu, often under the pointer.
+  if (!MessageBoxShowing() && Open(popupMenu)) {
+    popupMenu->OnMouseDblClick(x, y, mod);
+    return;
+  }
+  if (MessageBoxShowing() || Open(textEntry)) {
     OnMouseDown(x, y, mod);
     return;
   }
@@ -96,6 +104,7 @@ void IGraphics::OnMouseUp(float x, float y, const MouseModifiers& mod) {
 void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const MouseModifiers& mod) {
   mouseX = x;
   mouseY = y;
+  mouseInside = true;
   if (MessageBoxShowing()) return;
   if (resizeDrag) {
     DragResize(x, y);
@@ -125,6 +134,7 @@ void IGraphics::OnMouseMove(float x, float y, const MouseModifiers& mod) {
   }
   mouseX = x;
   mouseY = y;
+  mouseInside = true;
   if (MessageBoxShowing()) {
     messageBox->OnMouseOver(x, y, mod);
     return;
@@ -137,6 +147,7 @@ void IGraphics::OnMouseMove(float x, float y, const MouseModifiers& mod) {
 }
 
 void IGraphics::OnMouseOut() {
+  mouseInside = false;
   HideTooltip();
   SetMouseOverControl(nullptr, mouseX, mouseY, {});
 }
@@ -160,8 +171,11 @@ bool IGraphics::OnKeyUp(float x, float y, const IKeyPress& key) {
 }
 
 void IGraphics::UpdateMouseOver(float x, float y, const MouseModifiers& mod) {
-  // While a control holds the mouse, it stays the hovered one.
-  SetMouseOverControl(captured != nullptr ? captured : ControlAt(x, y), x, y, mod);
+  // While a control holds the mouse, it stays the hovered one; while a menu
+  // or message box covers the editor, none is.
+  IControl* control = captured != nullptr ? captured : ControlAt(x, y);
+  if (MessageBoxShowing() || Open(popupMenu)) control = nullptr;
+  SetMouseOverControl(control, x, y, mod);
 }
 
 void IGraphics::SetMouseOverControl(IControl* control, float x, float y,

@@ -68,7 +68,10 @@ void IMessageBoxControl::Show(const std::string& boxText, const std::string& box
   buttonHovered = false;
   buttonPressed = false;
   laidOut = false;
-  if (IGraphics* ui = GetUI()) ui->MarkRegionDirty(ui->GetBounds());
+  if (IGraphics* ui = GetUI()) {
+    ui->MarkRegionDirty(ui->GetBounds());
+    ui->OverlayChanged();
+  }
 }
 
 void IMessageBoxControl::Close() {
@@ -82,7 +85,10 @@ void IMessageBoxControl::Abandon() {
   if (!showing) return;
   showing = false;
   completion = nullptr;
-  if (IGraphics* ui = GetUI()) ui->MarkRegionDirty(ui->GetBounds());
+  if (IGraphics* ui = GetUI()) {
+    ui->MarkRegionDirty(ui->GetBounds());
+    ui->OverlayChanged();
+  }
 }
 
 IRect IMessageBoxControl::GetPanelRect() {

@@ -80,6 +80,7 @@ void IPopupMenuControl::Open(IControl& menuOwner, IPopupMenu& menu, const IRect&
   menu.SetChosenItemIdx(-1);
   OpenLevel(menu, anchor.L, anchor.B, anchor.T, -1);
   Redraw(before);
+  if (IGraphics* ui = GetUI()) ui->OverlayChanged();
 }
 
 void IPopupMenuControl::OpenLevel(IPopupMenu& menu, float x, float y, float flip, int parent) {
@@ -141,9 +142,12 @@ void IPopupMenuControl::Cancel() {
 
 void IPopupMenuControl::Abandon() {
   const IRect before = CoveredArea();
+  const bool wasOpen = IsOpen();
   levels.clear();
   owner = nullptr;
+  pressedInside = false;
   Redraw(before);
+  if (IGraphics* ui = GetUI(); ui != nullptr && wasOpen) ui->OverlayChanged();
 }
 
 void IPopupMenuControl::Choose(size_t level, int item) {
@@ -215,6 +219,11 @@ void IPopupMenuControl::OnMouseUp(float x, float y, const MouseModifiers&) {
   if (!wasPressed || !ItemAt(x, y, l, item)) return;
   const IPopupMenu::Item* it = levels[l].menu->GetItem(item);
   if (it != nullptr && it->IsChoosable()) Choose(l, item);
+}
+
+void IPopupMenuControl::OnMouseDblClick(float x, float y, const MouseModifiers& mod) {
+  OnMouseDown(x, y, mod);
+  pressedInside = false;
 }
 
 void IPopupMenuControl::OnMouseDrag(float x, float y, float, float, const MouseModifiers& mod) {

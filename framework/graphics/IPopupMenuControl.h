@@ -28,6 +28,9 @@ public:
 
   void OnMouseDown(float x, float y, const MouseModifiers& mod) override;
   void OnMouseUp(float x, float y, const MouseModifiers& mod) override;
+  // The second press of a double click: outside the menus it closes them as
+  // any press does; inside it only highlights, and its release picks nothing.
+  void OnMouseDblClick(float x, float y, const MouseModifiers& mod) override;
   void OnMouseDrag(float x, float y, float dX, float dY, const MouseModifiers& mod) override;
   void OnMouseOver(float x, float y, const MouseModifiers& mod) override;
   bool OnKeyDown(float x, float y, const IKeyPress& key) override;

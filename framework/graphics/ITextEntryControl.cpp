@@ -50,11 +50,13 @@ void ITextEntryControl::Open(IControl& entryOwner, const TextStyle& style, const
   // Typing replaces what the entry opened with.
   allSelected = !entry.empty();
   Changed();
+  if (IGraphics* ui = GetUI()) ui->OverlayChanged();
 }
 
 void ITextEntryControl::Close() {
   owner = nullptr;
   Changed();
+  if (IGraphics* ui = GetUI()) ui->OverlayChanged();
 }
 
 void ITextEntryControl::Commit() {

@@ -159,10 +159,18 @@ tresult Vst3PlugView::getSize(ViewRect* size) {
   return kResultOk;
 }
 
+bool Vst3PlugView::HostMayResize() const {
+  return plugin.GetConfig().plugHostResize;
+}
+
 tresult Vst3PlugView::onSize(ViewRect* newSize) {
   if (newSize == nullptr) return kInvalidArgument;
   auto hold = HoldEditor();
-  if (IGraphics* ui = Editor()) ui->FollowHostSize(newSize->Width(), newSize->Height());
+  // A plug-in the host may not resize keeps its size: the editor changes it
+  // itself (corner, menu) and asks the host. The host's answer to that request
+  // comes back here too and changes nothing either way.
+  if (IGraphics* ui = Editor(); ui != nullptr && HostMayResize())
+    ui->FollowHostSize(newSize->Width(), newSize->Height());
   return kResultOk;
 }
 
@@ -177,7 +185,7 @@ tresult Vst3PlugView::setFrame(IPlugFrame* newFrame) {
 }
 
 tresult Vst3PlugView::canResize() {
-  return kResultTrue;
+  return HostMayResize() ? kResultTrue : kResultFalse;
 }
 
 tresult Vst3PlugView::checkSizeConstraint(ViewRect* rect) {
@@ -185,7 +193,10 @@ tresult Vst3PlugView::checkSizeConstraint(ViewRect* rect) {
   auto hold = HoldEditor();
   int width = rect->Width();
   int height = rect->Height();
-  if (!plugin.ConstrainEditorPixelSize(width, height)) return kResultFalse;
+  // Without host resizing the only size is the editor's own.
+  const bool ok = HostMayResize() ? plugin.ConstrainEditorPixelSize(width, height)
+                                  : plugin.GetEditorPixelSize(width, height);
+  if (!ok) return kResultFalse;
   rect->right = rect->left + width;
   rect->bottom = rect->top + height;
   return kResultTrue;

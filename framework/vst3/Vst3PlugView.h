@@ -16,8 +16,9 @@ class IGraphics;
 // from the host's run loop (the frame's, else the one the plug-in was given):
 // the display connection's descriptor for input, a timer at the editor's
 // frame rate for redraws. A host that offers no run loop gets the editor run
-// on a thread of the view's own instead. Host resizes reach the editor; the
-// editor's own resizes reach the host through the frame. The view keeps the
+// on a thread of the view's own instead. Host resizes reach the editor only
+// when the plug-in's configuration allows them; the editor's own resizes reach
+// the host through the frame. The view keeps the
 // plug-in alive.
 class Vst3PlugView final : public vst3::IPlugView,
                            public vst3::Linux::IEventHandler,
@@ -59,6 +60,8 @@ private:
   ~Vst3PlugView();
   // The open editor when this view opened it, else null.
   IGraphics* Editor() const;
+  // The plug-in's configuration lets the host resize the editor's window.
+  bool HostMayResize() const;
   void RegisterWithRunLoop();
   void UnregisterFromRunLoop();
   vst3::tresult OnKey(bool down, vst3::char16 key, int16_t keyCode, int16_t modifiers);

@@ -25,3 +25,7 @@ void X11DrawingSurface::MoveCursor(float pixelX, float pixelY) {
 void X11DrawingSurface::SetCursorShape(CursorShape shape) {
   window.SetCursorShape(shape);
 }
+
+void X11DrawingSurface::HoldKeyboard(bool hold) {
+  window.HoldKeyboard(hold);
+}

@@ -17,6 +17,7 @@ public:
   void ShowCursor(bool show) override;
   void MoveCursor(float pixelX, float pixelY) override;
   void SetCursorShape(CursorShape shape) override;
+  void HoldKeyboard(bool hold) override;
 
 private:
   X11EditorWindow& window;

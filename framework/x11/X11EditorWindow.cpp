@@ -13,10 +13,15 @@
 
 namespace {
 
-constexpr uint32_t kEventMask =
-    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-    XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// Without key events: keys typed while the pointer is over the editor then
+// pass to the host's window, as if the editor were not there.
+constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+// While the editor holds the keyboard.
+constexpr uint32_t kKeyEventMask =
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE;
 
 // The X cursor font's bottom-right-corner glyph and its mask.
 constexpr uint16_t kCornerGlyph = 14;
@@ -60,6 +65,8 @@ X11EditorWindow::~X11EditorWindow() {
 
 void X11EditorWindow::Close() {
   if (connection == nullptr) return;
+  // The focus goes back before the window does.
+  if (IsOpen()) HoldKeyboard(false);
   if (windowSurface != nullptr) {
     // cairo keeps a device per connection; it must let go before the connection closes.
     cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(windowSurface));
@@ -107,6 +114,7 @@ bool X11EditorWindow::Open(uint32_t parentWindow) {
   std::free(geometry);
   if (visual == nullptr) return false;
 
+  parent = parentWindow;
   pixelWidth = graphics.PixelWidth();
   pixelHeight = graphics.PixelHeight();
   window = xcb_generate_id(connection);
@@ -196,12 +204,14 @@ void X11EditorWindow::HandleEvent(const xcb_generic_event_t* event) {
   case XCB_BUTTON_PRESS:
   case XCB_BUTTON_RELEASE: {
     const auto* e = reinterpret_cast<const xcb_button_press_event_t*>(event);
+    lastEventTime = e->time;
     OnButton((event->response_type & 0x7f) == XCB_BUTTON_PRESS, e->detail, e->time, e->event_x,
              e->event_y, e->state);
     break;
   }
   case XCB_MOTION_NOTIFY: {
     const auto* e = reinterpret_cast<const xcb_motion_notify_event_t*>(event);
+    lastEventTime = e->time;
     OnMotion(e->event_x, e->event_y, e->state);
     break;
   }
@@ -219,7 +229,13 @@ void X11EditorWindow::HandleEvent(const xcb_generic_event_t* event) {
   case XCB_KEY_PRESS:
   case XCB_KEY_RELEASE: {
     const auto* e = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    lastEventTime = e->time;
     OnKey((event->response_type & 0x7f) == XCB_KEY_PRESS, e->detail, e->state);
+    break;
+  }
+  case XCB_FOCUS_OUT: {
+    const auto* e = reinterpret_cast<const xcb_focus_out_event_t*>(event);
+    if (e->event == window) OnFocusOut(e->mode, e->detail);
     break;
   }
   case XCB_EXPOSE: {
@@ -277,9 +293,9 @@ void X11EditorWindow::OnButton(bool press, int button, uint32_t time, int px, in
                                uint16_t state) {
   const float x = EditorUnits(px);
   const float y = EditorUnits(py);
+  // A click leaves the keyboard focus where it is: the host's shortcuts keep
+  // working. Only a text entry takes it (HoldKeyboard).
   if (press) {
-    // A click takes the keyboard focus, so that keys reach the editor.
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, time);
     if (const int notches = WheelNotches(button); notches != 0) {
       graphics.OnMouseWheel(x, y, Modifiers(state), notches);
       return;
@@ -329,6 +345,61 @@ void X11EditorWindow::OnKey(bool press, uint8_t keycode, uint16_t state) {
     graphics.OnKeyDown(mouseX, mouseY, key);
   else
     graphics.OnKeyUp(mouseX, mouseY, key);
+}
+
+void X11EditorWindow::SelectEvents(bool withKeys) {
+  const uint32_t mask = kEventMask | (withKeys ? kKeyEventMask : 0u);
+  xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+uint32_t X11EditorWindow::InputFocus() {
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const uint32_t focus = reply != nullptr ? reply->focus : XCB_NONE;
+  std::free(reply);
+  return focus;
+}
+
+void X11EditorWindow::HoldKeyboard(bool hold) {
+  if (!IsOpen() || hold == keyboardHeld) return;
+  keyboardHeld = hold;
+  if (hold) {
+    focusBeforeHold = InputFocus();
+    if (focusBeforeHold == window) focusBeforeHold = XCB_NONE;
+    SelectEvents(true);
+    // The time of the press that opened the entry orders this after the
+    // host's own focus changes for that press.
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window,
+                        lastEventTime != 0 ? lastEventTime : XCB_CURRENT_TIME);
+    // A host that moved the focus later than that press would keep it, and
+    // the entry would be open without its keys: then it is taken as of now.
+    if (InputFocus() != window)
+      xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+  } else {
+    SelectEvents(false);
+    // Given back only when it is still ours: a focus the user took elsewhere stays there.
+    if (InputFocus() == window) {
+      const uint32_t back = focusBeforeHold != XCB_NONE ? focusBeforeHold : parent;
+      xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, back, XCB_CURRENT_TIME);
+    }
+    focusBeforeHold = XCB_NONE;
+  }
+  Flush();
+}
+
+void X11EditorWindow::OnFocusOut(uint8_t mode, uint8_t detail) {
+  // Keyboard grabs (a window manager's switcher) come and go; focus moving
+  // into the window's own children is no loss.
+  if (!keyboardHeld || mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_UNGRAB ||
+      detail == XCB_NOTIFY_DETAIL_INFERIOR || detail == XCB_NOTIFY_DETAIL_POINTER)
+    return;
+  // Another window has the keys now: the entry closes rather than stay open
+  // without them. The focus is not taken back.
+  keyboardHeld = false;
+  SelectEvents(false);
+  focusBeforeHold = XCB_NONE;
+  Flush();
+  graphics.OnKeyboardLost();
 }
 
 void X11EditorWindow::SetPixelSize(int width, int height) {

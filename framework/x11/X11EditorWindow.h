@@ -18,8 +18,10 @@ class IGraphics;
 // toolkit), announced as an XEmbed client and mapped by itself. It turns the
 // window's events into the editor's events at editor coordinates, shows the
 // frames the editor draws, and carries out the editor's cursor requests.
-// Every call comes from the editor's thread; none waits on the server except
-// the few round trips of opening.
+// The keyboard stays with the host (clicks do not take the focus, and key
+// events pass through to the host's windows) except while the editor holds it
+// for a text entry. Every call comes from the editor's thread; none waits on
+// the server except the few round trips of opening and of the keyboard hold.
 class X11EditorWindow {
 public:
   // Connects to the display of DISPLAY and creates the window at the
@@ -46,6 +48,10 @@ public:
   void ShowCursor(bool show);
   void WarpPointer(float pixelX, float pixelY);
   void SetCursorShape(CursorShape shape);
+  // Takes the input focus and the window's key events (hold), or gives the
+  // focus back to the window that had it and lets keys pass to the host again.
+  void HoldKeyboard(bool hold);
+  bool HoldsKeyboard() const { return keyboardHeld; }
 
   // The wheel notches of one button press: buttons 4 and 7 turn up (away
   // from the user, and right), 5 and 6 down (and left); others none.
@@ -59,6 +65,9 @@ private:
   void OnButton(bool press, int button, uint32_t time, int x, int y, uint16_t state);
   void OnMotion(int x, int y, uint16_t state);
   void OnKey(bool press, uint8_t keycode, uint16_t state);
+  void OnFocusOut(uint8_t mode, uint8_t detail);
+  void SelectEvents(bool withKeys);
+  uint32_t InputFocus();
   MouseModifiers Modifiers(uint16_t state) const;
   float EditorUnits(int pixels) const;
   void ApplyCursor();
@@ -68,6 +77,7 @@ private:
   xcb_connection_t* connection = nullptr;
   xcb_visualtype_t* visual = nullptr;
   uint32_t window = 0;
+  uint32_t parent = 0;
   bool windowGone = false; // the server destroyed it with the host's window
   int pixelWidth = 0;
   int pixelHeight = 0;
@@ -82,6 +92,9 @@ private:
   uint8_t minKeycode = 0;
   uint8_t maxKeycode = 0;
   DoubleClickDetector doubleClick;
+  uint32_t lastEventTime = 0; // server time of the last pointer or key event
+  bool keyboardHeld = false;
+  uint32_t focusBeforeHold = 0; // the window, or PointerRoot (1) or None (0)
   bool leftHeld = false;
   bool rightHeld = false;
   float mouseX = 0.0f; // editor units

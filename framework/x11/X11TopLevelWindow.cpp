@@ -16,7 +16,95 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
+// The interfaces' virtual key codes of the editing keys (VST 3 and VST 2.4
+// number them alike).
+int VirtualKey(KeyCode key, uint32_t keysym) {
+  switch (key) {
+  case KeyCode::Backspace:
+    return 1;
+  case KeyCode::Tab:
+    return 2;
+  case KeyCode::Enter:
+    return keysym == 0xff8d ? 19 : 4; // the keypad's Enter, else Return
+  case KeyCode::Escape:
+    return 6;
+  case KeyCode::End:
+    return 9;
+  case KeyCode::Home:
+    return 10;
+  case KeyCode::Left:
+    return 11;
+  case KeyCode::Up:
+    return 12;
+  case KeyCode::Right:
+    return 13;
+  case KeyCode::Down:
+    return 14;
+  case KeyCode::Delete:
+    return 22;
+  default:
+    return 0;
+  }
+}
+
+const char* KeyName(KeyCode key) {
+  switch (key) {
+  case KeyCode::Backspace:
+    return "BackSpace";
+  case KeyCode::Tab:
+    return "Tab";
+  case KeyCode::Enter:
+    return "Return";
+  case KeyCode::Escape:
+    return "Escape";
+  case KeyCode::End:
+    return "End";
+  case KeyCode::Home:
+    return "Home";
+  case KeyCode::Left:
+    return "Left";
+  case KeyCode::Up:
+    return "Up";
+  case KeyCode::Right:
+    return "Right";
+  case KeyCode::Down:
+    return "Down";
+  case KeyCode::Delete:
+    return "Delete";
+  default:
+    return "";
+  }
+}
+
+uint32_t CodePointOf(const char* utf8) {
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
+  if (s[0] < 0x80) return s[0];
+  if ((s[0] & 0xe0) == 0xc0) return ((s[0] & 0x1fu) << 6) | (s[1] & 0x3fu);
+  if ((s[0] & 0xf0) == 0xe0) return ((s[0] & 0x0fu) << 12) | ((s[1] & 0x3fu) << 6) | (s[2] & 0x3fu);
+  return 0;
+}
+
 } // namespace
+
+HostKeyEvent HostKeyFromKeysym(uint32_t keysym, uint16_t state, bool down) {
+  const IKeyPress press = KeyPressFromKeysym(keysym, state);
+  HostKeyEvent key;
+  key.down = down;
+  key.modifiers = (press.S ? 1 : 0) | (press.A ? 2 : 0) | (press.C ? 4 : 0);
+  if (press.key != KeyCode::None) {
+    key.virtualKey = VirtualKey(press.key, keysym);
+    key.name = KeyName(press.key);
+    return key;
+  }
+  key.character = CodePointOf(press.utf8);
+  if (key.character == ' ') {
+    key.virtualKey = 7;
+    key.name = "space";
+  } else if (key.character != 0) {
+    key.name = press.utf8;
+  }
+  return key;
+}
 
 X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : width(w), height(h) {
   int screenNumber = 0;
@@ -30,8 +118,10 @@ X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : w
   const xcb_screen_t* screen = screens.data;
 
   window = xcb_generate_id(connection);
-  const uint32_t values[] = {screen->black_pixel,
-                             XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE};
+  const uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                                 XCB_EVENT_MASK_EXPOSURE |
+                                                 XCB_EVENT_MASK_KEY_PRESS |
+                                                 XCB_EVENT_MASK_KEY_RELEASE};
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
                     static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
@@ -44,7 +134,14 @@ X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : w
   if (protocolsAtom != XCB_ATOM_NONE && deleteAtom != XCB_ATOM_NONE)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocolsAtom, XCB_ATOM_ATOM, 32,
                         1, &deleteAtom);
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  keyboard.Load(connection, setup->min_keycode, setup->max_keycode);
   xcb_map_window(connection, window);
+  xcb_flush(connection);
+}
+
+void X11TopLevelWindow::TakeFocus() {
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
   xcb_flush(connection);
 }
 
@@ -93,6 +190,27 @@ void X11TopLevelWindow::ProcessEvents() {
         closeRequested = true;
       }
       break;
+    case XCB_MAP_NOTIFY: {
+      const auto* e = reinterpret_cast<xcb_map_notify_event_t*>(event);
+      if (e->window == window) TakeFocus();
+      break;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+      const auto* e = reinterpret_cast<xcb_key_press_event_t*>(event);
+      const HostKeyEvent key = HostKeyFromKeysym(keyboard.Keysym(e->detail, e->state), e->state,
+                                                 (event->response_type & 0x7f) == XCB_KEY_PRESS);
+      if (onKey && !key.name.empty()) onKey(key);
+      break;
+    }
+    case XCB_MAPPING_NOTIFY: {
+      const auto* e = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
+      if (e->request == XCB_MAPPING_KEYBOARD) {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        keyboard.Load(connection, setup->min_keycode, setup->max_keycode);
+      }
+      break;
+    }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
       if (e->window == window && (e->width != width || e->height != height)) {

@@ -1,15 +1,34 @@
 #pragma once
 
+#include "framework/x11/X11Keys.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+// A key as a host passes it to a plug-in's editor: the typed character (0
+// for none), the plug-in interfaces' virtual key code (0 for none) and
+// modifier bits, and a name to print ("q", "space", "Return").
+struct HostKeyEvent {
+  bool down = true;
+  uint32_t character = 0;
+  int virtualKey = 0;
+  int modifiers = 0;
+  std::string name;
+};
+
+// The key event for an X keysym and modifier state; an empty name for keys
+// that neither type a character nor are editing keys (modifiers alone).
+HostKeyEvent HostKeyFromKeysym(uint32_t keysym, uint16_t state, bool down);
+
 // A top-level X11 window that a plug-in's editor is embedded in, on a display
 // connection of its own (the editor opens another): the command-line host's
-// window and the standalone application's. It reports when the user closes it
-// (or it is destroyed) and when a window manager resizes it.
+// window and the standalone application's. It takes the keyboard focus when
+// it is mapped, as a window manager gives it to a new window, and reports the
+// keys typed while it has it, the user closing it (or its destruction) and a
+// window manager resizing it.
 class X11TopLevelWindow {
 public:
   // Connects to DISPLAY and maps a window of that size; throws
@@ -34,6 +53,12 @@ public:
   void SetResizedCallback(std::function<void(int, int)> callback) {
     onResized = std::move(callback);
   }
+  // Called for every key press and release the window receives.
+  void SetKeyCallback(std::function<void(const HostKeyEvent&)> callback) {
+    onKey = std::move(callback);
+  }
+  // Gives the window the keyboard focus (it must be mapped).
+  void TakeFocus();
 
 private:
   xcb_connection_t* connection = nullptr;
@@ -47,4 +72,6 @@ private:
   int height = 0;
   bool closeRequested = false;
   std::function<void(int, int)> onResized;
+  std::function<void(const HostKeyEvent&)> onKey;
+  X11KeyboardMap keyboard;
 };

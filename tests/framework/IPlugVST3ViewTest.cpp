@@ -87,6 +87,25 @@ TEST_F(IPlugVST3ViewTest, SizesAreThePixelsTheEditorOpensAtAndKeepItsAspectRatio
   view->release();
 }
 
+TEST_F(IPlugVST3ViewTest, WithoutHostResizingTheOnlySizeIsTheEditorsOwn) {
+  plug->terminate();
+  plug = MakeTestPlug(kChannelIOText, nullptr, false);
+  plug->initialize(nullptr);
+  GiveEditor(1.5f);
+  IPlugView* view = plug->createView("editor");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->canResize(), kResultFalse);
+  for (ViewRect proposed : {ViewRect{0, 0, 900, 600}, ViewRect{5, 7, 305, 187}}) {
+    ViewRect r = proposed;
+    EXPECT_EQ(view->checkSizeConstraint(&r), kResultTrue);
+    EXPECT_EQ(r.left, proposed.left);
+    EXPECT_EQ(r.top, proposed.top);
+    EXPECT_EQ(r.Width(), 300) << proposed.right;
+    EXPECT_EQ(r.Height(), 180) << proposed.bottom;
+  }
+  view->release();
+}
+
 TEST_F(IPlugVST3ViewTest, ADragIsOneGestureAndPlugInChangesInsideItArePerformsAlone) {
   GiveEditor(1.0f);
   ASSERT_TRUE(plug->OpenEditor());

@@ -24,8 +24,10 @@ public:
     double value;
   };
 
-  explicit Vst3TestPlug(const char* channelIO = kChannelIOText, int* destroyedCounter = nullptr)
-      : IPlugVST3(InstanceInfo{}, MakeConfig(channelIO)), destroyed(destroyedCounter) {
+  // hostResize: whether the host may resize the editor's window.
+  explicit Vst3TestPlug(const char* channelIO = kChannelIOText, int* destroyedCounter = nullptr,
+                        bool hostResize = true)
+      : IPlugVST3(InstanceInfo{}, MakeConfig(channelIO, hostResize)), destroyed(destroyedCounter) {
     GetParam(kGain)->DefineNumber("Gain", 1.0, 0.0, 2.0, 0.01, "x", 0, "Main");
     GetParam(kMode)->DefineChoice("Mode", 0, 3, "", 0, "Main", {"Alpha", "Beta", "Gamma"});
     GetParam(kLocked)->DefineInteger("Locked", 3, 0, 7, "", IParam::NotAutomatable, "Main");
@@ -36,8 +38,9 @@ public:
     if (destroyed) ++*destroyed;
   }
 
-  static PluginConfig MakeConfig(const char* channelIO) {
+  static PluginConfig MakeConfig(const char* channelIO, bool hostResize) {
     PluginConfig config;
+    config.plugHostResize = hostResize;
     config.nParams = kNumTestParams;
     config.nPresets = 1;
     config.channelIOStr = channelIO;
@@ -132,6 +135,6 @@ struct Vst3TestPlugRelease {
 using Vst3TestPlugPtr = std::unique_ptr<Vst3TestPlug, Vst3TestPlugRelease>;
 
 inline Vst3TestPlugPtr MakeTestPlug(const char* channelIO = kChannelIOText,
-                                    int* destroyedCounter = nullptr) {
-  return Vst3TestPlugPtr(new Vst3TestPlug(channelIO, destroyedCounter));
+                                    int* destroyedCounter = nullptr, bool hostResize = true) {
+  return Vst3TestPlugPtr(new Vst3TestPlug(channelIO, destroyedCounter, hostResize));
 }

@@ -22,6 +22,9 @@ public:
   // The editor runs on its timers; the host's idle call has nothing to do.
   void Idle() override {}
   void HostResized(int& width, int& height) override;
+  // CLAP has no call by which a host passes keys to a plug-in's editor: every
+  // key stays the host's.
+  bool Key(bool, uint32_t, int, int) override { return false; }
 
 private:
   bool Create();

@@ -21,4 +21,9 @@ public:
   // The host's window around the editor now has this size (a window manager
   // resized it): the editor is told, and the size it took is returned.
   virtual void HostResized(int& width, int& height) = 0;
+  // A key the host's window received, passed on as DAWs do (VST 3 onKeyDown
+  // and onKeyUp, VST 2.4 effEditKeyDown and effEditKeyUp): the typed
+  // character, the interfaces' virtual key code and modifier bits. True when
+  // the editor used it; the host acts on the others.
+  virtual bool Key(bool down, uint32_t character, int virtualKey, int modifiers) = 0;
 };

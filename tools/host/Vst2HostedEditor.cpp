@@ -40,3 +40,10 @@ void Vst2HostedEditor::Idle() {
 void Vst2HostedEditor::HostResized(int& width, int& height) {
   Size(width, height);
 }
+
+bool Vst2HostedEditor::Key(bool down, uint32_t character, int virtualKey, int modifiers) {
+  if (!open) return false;
+  return effect.dispatcher(&effect, down ? kEffEditKeyDown : kEffEditKeyUp,
+                           static_cast<int32_t>(character), virtualKey, nullptr,
+                           static_cast<float>(modifiers)) != 0;
+}

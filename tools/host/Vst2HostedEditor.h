@@ -18,6 +18,7 @@ public:
   void Idle() override;
   // A VST 2.4 editor has no call for a host's resize; it keeps its size.
   void HostResized(int& width, int& height) override;
+  bool Key(bool down, uint32_t character, int virtualKey, int modifiers) override;
 
 private:
   intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr);

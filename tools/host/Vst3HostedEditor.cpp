@@ -70,7 +70,11 @@ void Vst3HostedEditor::Close() {
 void Vst3HostedEditor::HostResized(int& width, int& height) {
   if (view == nullptr) return;
   ViewRect rect{0, 0, width, height};
-  if (view->canResize() != kResultTrue) return;
+  // A view the host may not resize keeps its size, and the window goes back to it.
+  if (view->canResize() != kResultTrue) {
+    Size(width, height);
+    return;
+  }
   view->checkSizeConstraint(&rect);
   view->onSize(&rect);
   width = rect.Width();
@@ -83,4 +87,13 @@ tresult Vst3HostedEditor::resizeView(IPlugView* requester, ViewRect* newSize) {
   // As a DAW does: the window took the size, and the view hears of it.
   view->onSize(newSize);
   return kResultOk;
+}
+
+bool Vst3HostedEditor::Key(bool down, uint32_t character, int virtualKey, int modifiers) {
+  if (view == nullptr) return false;
+  const auto key = static_cast<char16>(character <= 0xffff ? character : 0);
+  const auto code = static_cast<int16_t>(virtualKey);
+  const auto mods = static_cast<int16_t>(modifiers);
+  const tresult used = down ? view->onKeyDown(key, code, mods) : view->onKeyUp(key, code, mods);
+  return used == kResultTrue;
 }

@@ -25,6 +25,7 @@ public:
   bool IsOpen() const override { return view != nullptr; }
   void Idle() override {}
   void HostResized(int& width, int& height) override;
+  bool Key(bool down, uint32_t character, int virtualKey, int modifiers) override;
 
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
   // The editor object owns the frame; the view's references are counted only.

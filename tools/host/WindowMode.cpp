@@ -44,6 +44,13 @@ WindowModeSession::WindowModeSession(const WindowModeOptions& opts, FILE* output
     editor->HostResized(w, h);
     if (w != window->Width() || h != window->Height()) window->Resize(w, h);
   });
+  // As a DAW passes the keys its window gets to the plug-in's editor: a key
+  // the editor does not use is the host's.
+  window->SetKeyCallback([this](const HostKeyEvent& key) {
+    if (!EditorOpen()) return;
+    const bool used = editor->Key(key.down, key.character, key.virtualKey, key.modifiers);
+    if (key.down) Print("key " + key.name + (used ? " used" : " unused"));
+  });
   loop.WatchFd(window->FileDescriptor(), [this] { window->ProcessEvents(); });
   if (options.audio) StartAudio();
   OpenEditor();

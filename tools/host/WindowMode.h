@@ -28,10 +28,11 @@ struct WindowModeOptions {
 
 // The command-line host's window mode: a top-level X11 window that embeds the
 // plug-in's editor like a DAW, prints every edit the plug-in reports
-// ("begin I", "perform I VALUE TEXT", "end I") and answers resize requests
-// ("resize W H"). Commands, one per line, come from a descriptor (stdin):
-// "params", "close", "open", "save-state FILE", "load-state FILE", "set
-// NAME=VALUE", "size", "wait MS", "quit"; each is answered with "ok" or "error
+// ("begin I", "perform I VALUE TEXT", "end I"), answers resize requests
+// ("resize W H") and passes the keys typed in its window to the editor,
+// printing whether the editor used each ("key NAME used", "key NAME unused"). Commands, one per
+// line, come from a descriptor (stdin): "params", "close", "open", "save-state FILE", "load-state
+// FILE", "set NAME=VALUE", "size", "wait MS", "quit"; each is answered with "ok" or "error
 // ...". Everything runs on the calling thread, except the audio thread.
 class WindowModeSession final : public HostListener {
 public:

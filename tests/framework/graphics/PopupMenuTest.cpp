@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using namespace graphics_test;
@@ -142,6 +145,109 @@ TEST_F(PopupMenuTest, TheMenuIsDrawnOverTheControlsAndRemovedWhenClosed) {
   Key(KeyCode::Escape);
   ui.Draw();
   EXPECT_EQ(Pixel(20, 40), before);
+}
+
+// Opens the fixture's menu on a press, as the editor's menu buttons do.
+class MenuButton : public RecordingControl {
+public:
+  MenuButton(const IRect& r, IPopupMenu& m) : RecordingControl(r), menu(m) {}
+  void OnMouseDown(float x, float y, const MouseModifiers& mod) override {
+    RecordingControl::OnMouseDown(x, y, mod);
+    GetUI()->CreatePopupMenu(*this, menu, GetRECT());
+  }
+  IPopupMenu& menu;
+};
+
+// A menu too tall for the room below and above its button opens over it, so
+// that "First" lies under the pointer that opened it: only a press and a
+// release made while the menu is open pick an item.
+TEST_F(PopupMenuTest, OnlyAPressAndReleaseWhileTheMenuIsOpenPickAnItem) {
+  ui.Resize(400, 150, 1.0f);
+  auto* button = Attach(new MenuButton({10, 45, 60, 62}, menu));
+  const float x = button->GetRECT().MW(), y = button->GetRECT().MH();
+  const MouseModifiers left{.L = true};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int openAfter;
+  };
+  const Case cases[] = {
+      {"the release of the opening press", [&] { ui.OnMouseUp(x, y, left); }, 1},
+      {"a double click",
+       [&] {
+         ui.OnMouseUp(x, y, left);
+         ui.OnMouseDblClick(x, y, left);
+         ui.OnMouseUp(x, y, left);
+       },
+       1},
+      {"a double click's second press outside the menu",
+       [&] {
+         ui.OnMouseUp(x, y, left);
+         ui.OnMouseDblClick(300, 100, left);
+         ui.OnMouseUp(300, 100, left);
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    button->chosenMenus.clear();
+    ui.OnMouseDown(x, y, left);
+    ASSERT_EQ(Popup().GetState(), 1) << c.what;
+    ASSERT_TRUE(Popup().GetItemRect(0, 2).Contains(x, y)) << "First is under the pointer";
+    c.act();
+    EXPECT_EQ(Popup().GetState(), c.openAfter) << c.what;
+    // Nothing chosen: closed without a choice, or still open.
+    EXPECT_TRUE(button->chosenMenus.empty() ||
+                button->chosenMenus == std::vector<IPopupMenu*>{nullptr})
+        << c.what;
+    if (Popup().GetState() == 0) continue;
+    // A click made while it is open picks the item.
+    Click(x, y);
+    EXPECT_EQ(button->chosenMenus, (std::vector<IPopupMenu*>{&menu})) << c.what;
+    EXPECT_EQ(menu.GetChosenItemIdx(), 2) << c.what;
+  }
+}
+
+// A menu or message box over the editor leaves no control lit behind it;
+// when it closes, the control under the pointer is lit again at once.
+TEST_F(PopupMenuTest, NoControlIsHoveredBehindAMenuOrMessageBox) {
+  ui.EnableMouseOver(true);
+  ui.Resize(400, 150, 1.0f);
+  auto* button = Attach(new MenuButton({10, 45, 60, 62}, menu));
+  const float x = button->GetRECT().MW(), y = button->GetRECT().MH();
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<void()> close;
+  };
+  const Case cases[] = {
+      {"menu closed by Escape", [&] { Click(x, y); }, [&] { Key(KeyCode::Escape); }},
+      {"menu closed by a choice", [&] { Click(x, y); }, [&] { Click(x, y); }},
+      {"message box", [&] { ui.ShowMessageBox("text", "About", 0); }, [&] { Key(KeyCode::Enter); }},
+  };
+  for (const Case& c : cases) {
+    ui.OnMouseMove(x, y, {});
+    ASSERT_TRUE(button->GetMouseIsOver()) << c.what;
+    const size_t before = button->calls.size();
+    c.open();
+    EXPECT_FALSE(button->GetMouseIsOver()) << c.what;
+    EXPECT_EQ(ui.GetMouseOverIdx(), -1) << c.what;
+    EXPECT_NE(std::find(button->calls.begin() + static_cast<std::ptrdiff_t>(before),
+                        button->calls.end(), "out"),
+              button->calls.end())
+        << c.what;
+    // Moving over it while covered lights nothing either.
+    ui.OnMouseMove(x + 1, y, {});
+    EXPECT_FALSE(button->GetMouseIsOver()) << c.what;
+    c.close();
+    EXPECT_TRUE(button->GetMouseIsOver()) << c.what;
+    EXPECT_EQ(ui.GetMouseOverIdx(), ui.GetControlIdx(button)) << c.what;
+  }
+  // Closed with the pointer gone from the editor: nothing is lit.
+  Click(x, y);
+  ui.OnMouseOut();
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(button->GetMouseIsOver());
+  EXPECT_EQ(ui.GetMouseOverIdx(), -1);
 }
 
 } // namespace

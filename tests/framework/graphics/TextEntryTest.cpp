@@ -1,9 +1,14 @@
 // The editor's text entry: editing keys, the length limit and UTF-8 text.
 
 #include "GraphicsTestSupport.h"
+#include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/ITextEntryControl.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -29,6 +34,7 @@ protected:
   ITextEntryControl& Entry() { return *ui.GetTextEntryControl(); }
 
   EntryOwner* owner = Attach(new EntryOwner({10, 10, 90, 30}));
+  IPopupMenu menu;
 };
 
 TEST_F(TextEntryTest, EditingKeys) {
@@ -102,6 +108,56 @@ TEST_F(TextEntryTest, TheEntryIsDrawnInTheStylesEntryColours) {
   Type({IKeyPress(KeyCode::Escape)});
   ui.Draw();
   EXPECT_EQ(Pixel(12, 12), kColorBlack);
+}
+
+// Records what the editor asks of the window about the keyboard.
+class KeyboardRecordingSurface : public ImageDrawingSurface {
+public:
+  using ImageDrawingSurface::ImageDrawingSurface;
+  void HoldKeyboard(bool hold) override { holds.push_back(hold); }
+  std::vector<bool> holds;
+};
+
+// The keyboard is held from the entry's opening to its closing, whichever
+// way it closes, and never otherwise.
+TEST_F(TextEntryTest, AnOpenEntryHoldsTheKeyboardUntilItCloses) {
+  auto owned = std::make_unique<KeyboardRecordingSurface>(ui.PixelWidth(), ui.PixelHeight());
+  KeyboardRecordingSurface& surface = *owned;
+  ui.SetDrawingSurface(std::move(owned));
+  menu.AddItem("Item");
+  Click(150, 80); // a click on no entry holds nothing
+  EXPECT_TRUE(surface.holds.empty());
+  const struct {
+    const char* what;
+    std::function<void()> close;
+    size_t confirmed;
+  } cases[] = {
+      {"Enter", [&] { Type({IKeyPress(KeyCode::Enter)}); }, 1},
+      {"Escape", [&] { Type({IKeyPress(KeyCode::Escape)}); }, 0},
+      {"a click elsewhere", [&] { Click(150, 80); }, 0},
+      {"the keyboard taken by another window", [&] { ui.OnKeyboardLost(); }, 0},
+      {"a menu opened over it",
+       [&] {
+         ui.CreatePopupMenu(*owner, menu, {0, 0, 10, 10});
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    surface.holds.clear();
+    owner->confirmed.clear();
+    Open("12", 6);
+    EXPECT_TRUE(ui.KeyboardHeld()) << c.what;
+    Type({IKeyPress("5")}); // keys typed meanwhile reach it
+    c.close();
+    EXPECT_FALSE(Entry().IsOpen()) << c.what;
+    EXPECT_FALSE(ui.KeyboardHeld()) << c.what;
+    EXPECT_EQ(surface.holds, (std::vector<bool>{true, false})) << c.what;
+    EXPECT_EQ(owner->confirmed.size(), c.confirmed) << c.what;
+    if (ui.GetPopupMenuControl() != nullptr && ui.GetPopupMenuControl()->IsOpen())
+      Type({IKeyPress(KeyCode::Escape)});
+  }
+  ui.OnKeyboardLost(); // with no entry open: nothing to give back
+  EXPECT_TRUE(surface.holds.empty() || surface.holds.back() == false);
 }
 
 } // namespace
