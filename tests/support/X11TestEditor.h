@@ -12,6 +12,7 @@
 #include "tools/host/HostListener.h"
 #include "tools/host/X11HostWindow.h"
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -75,7 +76,9 @@ struct TestEditor {
     ui.AttachControl(new ValueField(kFieldRect, fieldParam));
     ui.AttachCornerResizer(new ICornerResizerControl(ui.GetBounds(), 16.0f),
                            IGraphics::ResizeMode::Scale);
+    // Every key is used but the space bar, which stays the host's.
     ui.SetKeyHandlerFunc([this](const IKeyPress& key, bool isUp) {
+      if (std::strcmp(key.utf8, " ") == 0) return false;
       if (!isUp) keys.push_back(key);
       return true;
     });

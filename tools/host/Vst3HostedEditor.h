@@ -26,6 +26,8 @@ public:
   void Idle() override {}
   void HostResized(int& width, int& height) override;
   bool Key(bool down, uint32_t character, int virtualKey, int modifiers) override;
+  // The open view, or null (for calls a host makes beyond these).
+  vst3::IPlugView* View() const { return view; }
 
   vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
   // The editor object owns the frame; the view's references are counted only.

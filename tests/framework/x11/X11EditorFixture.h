@@ -15,7 +15,9 @@
 #include "tools/host/X11HostWindow.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,7 +28,8 @@ namespace x11_test {
 // The test plug-in with the test editor at a given scale.
 class EditorPlug : public Vst3TestPlug {
 public:
-  explicit EditorPlug(float scale = 1.0f) {
+  explicit EditorPlug(float scale = 1.0f, bool hostResize = true)
+      : Vst3TestPlug(kChannelIOText, nullptr, hostResize) {
     SetMakeGraphicsFunc(
         [this, scale] { return new IGraphicsLinux(*this, kEditorW, kEditorH, 60, scale); });
     SetLayoutFunc([this](IGraphics* ui) { editor.Layout(*ui); });
@@ -37,8 +40,8 @@ public:
 // The plug-in's editor in a host window: opened by the constructor.
 class X11EditorTest : public ::testing::Test {
 protected:
-  explicit X11EditorTest(float scale = 1.0f, bool offerRunLoop = true)
-      : plug(new EditorPlug(scale)) {
+  explicit X11EditorTest(float scale = 1.0f, bool offerRunLoop = true, bool hostResize = true)
+      : plug(new EditorPlug(scale, hostResize)) {
     XvfbDisplay::Get();
     plug->initialize(nullptr);
     handler.SetListener(&listener);
@@ -46,6 +49,11 @@ protected:
     window = std::make_unique<X11HostWindow>("test", 10, 10);
     listener.window = window.get();
     editor = std::make_unique<Vst3HostedEditor>(*plug, loop, listener, offerRunLoop);
+    // The keys the host's window gets go to the editor, as a DAW passes them.
+    window->SetKeyCallback([this](const HostKeyEvent& key) {
+      const bool used = editor->Key(key.down, key.character, key.virtualKey, key.modifiers);
+      if (key.down) hostKeys.push_back(key.name + (used ? " used" : " unused"));
+    });
     int w = 0, h = 0;
     EXPECT_TRUE(editor->Size(w, h));
     window->Resize(w, h);
@@ -78,6 +86,18 @@ protected:
     while (std::chrono::steady_clock::now() < until) Pump();
   }
 
+  // The window that has the keyboard focus.
+  static uint32_t FocusWindow() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    uint32_t focus = 0;
+    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+      focus = reply->focus;
+      std::free(reply);
+    }
+    xcb_disconnect(c);
+    return focus;
+  }
+
   // xdotool at editor coordinates (the window's pixels divided by the scale).
   std::vector<std::string> MoveTo(float x, float y) {
     const float s = UI().GetDrawScale();
@@ -97,6 +117,7 @@ protected:
   HostRunLoop loop;
   std::unique_ptr<X11HostWindow> window;
   std::unique_ptr<Vst3HostedEditor> editor;
+  std::vector<std::string> hostKeys; // "NAME used" or "NAME unused", key presses only
 };
 
 } // namespace x11_test

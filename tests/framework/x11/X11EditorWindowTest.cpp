@@ -166,11 +166,27 @@ TEST_F(X11EditorWindowTest, ADoubleClickPromptsAndTypedTextWithEnterSetsTheValue
   EXPECT_FALSE(entry->IsOpen());
 }
 
-TEST_F(X11EditorWindowTest, AClickTakesTheFocusAndKeysTypeTheirCharacters) {
-  ASSERT_TRUE(Xdo(Then(MoveTo(150, 105), {"click", "1"})));
+// Clicks and drags leave the keyboard focus with the host's window, and the
+// keys typed over the editor reach it through the host, which acts on those
+// it does not use.
+TEST_F(X11EditorWindowTest, ClicksAndDragsLeaveTheKeyboardWithTheHostWhichPassesKeysOn) {
+  const uint32_t host = window->WindowId();
+  ASSERT_TRUE(WaitFor([&] { return FocusWindow() == host; }));
+  ASSERT_TRUE(Xdo(Then(MoveTo(100, 35), {"click", "1"})));
+  ASSERT_TRUE(WaitFor([&] { return plug->getParamNormalized(Vst3TestPlug::kMode) == 1.0; }));
   Settle();
-  ASSERT_TRUE(Xdo({"key", "q", "shift+a", "3", "KP_Add"}));
-  ASSERT_TRUE(WaitFor([&] { return plug->editor.keys.size() >= 4; }));
+  EXPECT_EQ(FocusWindow(), host);
+  ASSERT_TRUE(Xdo(Then(MoveTo(40, 60), {"mousedown", "1"})));
+  ASSERT_TRUE(Xdo(MoveTo(40, 50)));
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return !UI().CursorHidden(); }));
+  Settle();
+  EXPECT_EQ(FocusWindow(), host);
+
+  ASSERT_TRUE(Xdo(MoveTo(150, 105)));
+  ASSERT_TRUE(Xdo({"key", "q", "shift+a", "3", "KP_Add", "space"}));
+  ASSERT_TRUE(WaitFor([&] { return hostKeys.size() >= 5; }));
+  EXPECT_EQ(hostKeys, (Told{"q used", "A used", "3 used", "+ used", "space unused"}));
   ASSERT_EQ(plug->editor.keys.size(), 4u);
   EXPECT_STREQ(plug->editor.keys[0].utf8, "q");
   EXPECT_FALSE(plug->editor.keys[0].S);
@@ -178,6 +194,52 @@ TEST_F(X11EditorWindowTest, AClickTakesTheFocusAndKeysTypeTheirCharacters) {
   EXPECT_TRUE(plug->editor.keys[1].S);
   EXPECT_STREQ(plug->editor.keys[2].utf8, "3");
   EXPECT_STREQ(plug->editor.keys[3].utf8, "+");
+  EXPECT_EQ(FocusWindow(), host);
+}
+
+// A text entry holds the keyboard from its opening to its closing, however
+// it closes, and the focus then goes back to the host's window.
+TEST_F(X11EditorWindowTest, AnOpenEntryHoldsTheKeyboardAndGivesItBackWhenItCloses) {
+  const uint32_t host = window->WindowId();
+  ASSERT_TRUE(WaitFor([&] { return FocusWindow() == host; }));
+  struct Case {
+    const char* what;
+    std::vector<std::string> close; // xdotool arguments
+    double freq;                    // the value after it closed
+  };
+  const std::string hostId = std::to_string(host);
+  const Case cases[] = {
+      {"Return", {"key", "Return"}, 70.0},
+      {"Escape", {"key", "Escape"}, 70.0}, // unchanged from the Return case
+      {"a click elsewhere in the editor", Then(MoveTo(180, 20), {"click", "1"}), 70.0},
+      {"another window taking the focus", {"windowfocus", "--sync", hostId}, 70.0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Xdo(Then(MoveTo(130, 70), {"click", "--repeat", "2", "--delay", "80", "1"})));
+    ITextEntryControl* entry = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      entry = UI().GetTextEntryControl();
+      return entry != nullptr && entry->IsOpen();
+    })) << c.what;
+    ASSERT_TRUE(WaitFor([&] { return FocusWindow() == EditorWindow(); })) << c.what;
+    // Keys typed now reach the entry, not the host.
+    hostKeys.clear();
+    ASSERT_TRUE(Xdo({"key", "ctrl+a", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
+                     "BackSpace", "BackSpace", "BackSpace", "BackSpace", "7", "0"}));
+    ASSERT_TRUE(WaitFor([&] { return entry->GetEntryText() == "70"; })) << c.what;
+    ASSERT_TRUE(Xdo(c.close));
+    ASSERT_TRUE(WaitFor([&] { return !entry->IsOpen(); })) << c.what;
+    ASSERT_TRUE(WaitFor([&] { return FocusWindow() == host; })) << c.what;
+    Settle();
+    EXPECT_TRUE(hostKeys.empty()) << c.what;
+    EXPECT_DOUBLE_EQ(Value(Vst3TestPlug::kFreq), c.freq) << c.what;
+  }
+
+  // Closing the editor with the entry open gives the focus back too.
+  ASSERT_TRUE(Xdo(Then(MoveTo(130, 70), {"click", "--repeat", "2", "--delay", "80", "1"})));
+  ASSERT_TRUE(WaitFor([&] { return FocusWindow() == EditorWindow(); }));
+  editor->Close();
+  ASSERT_TRUE(WaitFor([&] { return FocusWindow() == host; }));
 }
 
 TEST_F(X11EditorWindowTest, ATooltipShowsAfterARestAndGoesWhenThePointerLeaves) {
@@ -245,6 +307,47 @@ TEST_F(X11EditorWindowTest, CloseAndReopenReleaseEverything) {
   editor->Close();
   Settle();
   EXPECT_TRUE(Children(window->WindowId()).empty());
+}
+
+class X11EditorWithoutHostResizingTest : public X11EditorTest {
+protected:
+  X11EditorWithoutHostResizingTest() : X11EditorTest(1.0f, true, false) {}
+};
+
+// A plug-in whose configuration keeps the host from resizing it: the host's
+// window goes back to the editor's size, and a size the host gives all the
+// same changes nothing; the editor's own resize asks the host once and tells
+// it nothing more when the host answers.
+TEST_F(X11EditorWithoutHostResizingTest, TheHostsSizesLeaveTheEditorAlone) {
+  vst3::IPlugView& view = *editor->View();
+  EXPECT_EQ(view.canResize(), vst3::kResultFalse);
+  // The host's window goes back to the editor's size.
+  int w = 900, h = 600;
+  editor->HostResized(w, h);
+  EXPECT_EQ(w, kEditorW);
+  EXPECT_EQ(h, kEditorH);
+  // A host that gives the view a size all the same: nothing changes, nothing is asked.
+  vst3::ViewRect big{0, 0, 900, 600};
+  EXPECT_EQ(view.checkSizeConstraint(&big), vst3::kResultTrue);
+  EXPECT_EQ(big.Width(), kEditorW);
+  big = {0, 0, 900, 600};
+  EXPECT_EQ(view.onSize(&big), vst3::kResultOk);
+  EXPECT_EQ(UI().GetDrawScale(), 1.0f);
+  EXPECT_EQ(UI().ResizeCount(), 0);
+
+  // The corner resizer to an odd scale in one step: one resize is asked, and
+  // the host's answer (onSize with that size) leaves the scale as dragged.
+  ASSERT_TRUE(Xdo(Then(MoveTo(192, 112), {"mousedown", "1"})));
+  Settle(50);
+  ASSERT_TRUE(
+      Xdo({"mousemove", "--window", std::to_string(EditorWindow()), "221", "129", "mouseup", "1"}));
+  ASSERT_TRUE(WaitFor([&] { return !UI().IsResizeDrag() && UI().GetDrawScale() != 1.0f; }));
+  Settle();
+  EXPECT_FLOAT_EQ(UI().GetDrawScale(), 350.0f / 304.0f);
+  EXPECT_EQ(UI().ResizeCount(), 1);
+  EXPECT_EQ(listener.Told(), (Told{"resize 230 138"}));
+  EXPECT_EQ(window->Width(), 230);
+  EXPECT_EQ(window->Height(), 138);
 }
 
 class X11EditorWithoutRunLoopTest : public X11EditorTest {
