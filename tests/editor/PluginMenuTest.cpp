@@ -270,6 +270,41 @@ TEST_F(PluginMenuTest, TheButtonShowsItsSecondFrameWhileTheMouseIsOverIt) {
   EXPECT_EQ(Brightness(r), resting);
 }
 
+// The menu is too tall to open below its button and opens over it, with
+// "Changelog ..." under the pointer: a double click opens the menu and picks
+// nothing, and the button is not lit behind the open menu. A double click on
+// the update icon asks for the page once.
+TEST_F(PluginMenuTest, ADoubleClickOnTheButtonOpensTheMenuAndPicksNothing) {
+  const IRect r = menuButton->GetRECT();
+  const float x = r.MW(), y = r.MH();
+  UI().OnMouseMove(x, y, {});
+  ResetRecords();
+  UI().OnMouseDown(x, y, {.L = true});
+  UI().OnMouseUp(x, y, {.L = true});
+  ASSERT_EQ(Popup().GetState(), 1);
+  ASSERT_TRUE(Popup().GetItemRect(0, Find(Menu(), "Changelog ...")).Contains(x, y));
+  UI().OnMouseDblClick(x, y, {.L = true});
+  UI().OnMouseUp(x, y, {.L = true});
+  EXPECT_EQ(Popup().GetState(), 1);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(plugin.handlerCalls, 0);
+  EXPECT_TRUE(plugin.hostTold.empty());
+  EXPECT_FALSE(menuButton->GetMouseIsOver());
+  // Escape closes it; the pointer is still on the button, which lights at once.
+  UI().OnKeyDown(x, y, IKeyPress(KeyCode::Escape));
+  EXPECT_EQ(Popup().GetState(), 0);
+  EXPECT_TRUE(menuButton->GetMouseIsOver());
+  EXPECT_TRUE(opened.empty());
+
+  IControl& update = *UI().GetControl(6);
+  const float ux = update.GetRECT().MW(), uy = update.GetRECT().MH();
+  UI().OnMouseDown(ux, uy, {.L = true});
+  UI().OnMouseUp(ux, uy, {.L = true});
+  UI().OnMouseDblClick(ux, uy, {.L = true});
+  UI().OnMouseUp(ux, uy, {.L = true});
+  EXPECT_EQ(plugin.handlerCalls, 1);
+}
+
 // The menu class on its own, with settings this product does not use.
 class PluginMenuSettingsTest : public ::testing::Test, public PluginWithEditor {
 protected:

@@ -19,12 +19,14 @@
 #include <cairo.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -100,7 +102,45 @@ protected:
     options.audio = audio;
     session = std::make_unique<WindowModeSession>(options, output);
     Pump(300);
-    Said(); // the window line
+    // The window line alone: opening asks for no other size.
+    const std::vector<std::string> opening = Said();
+    ASSERT_EQ(opening.size(), 1u) << opening.back();
+    EXPECT_EQ(opening[0].rfind("window ", 0), 0u);
+    // The host's window holds the keyboard, as a window manager gives it.
+    ASSERT_TRUE(WaitFor([this] { return FocusWindow() == session->Window().WindowId(); }));
+  }
+
+  // The window that has the keyboard focus, and the editor's own window in
+  // the host's (with its size).
+  static uint32_t FocusWindow() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    uint32_t focus = 0;
+    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+      focus = reply->focus;
+      std::free(reply);
+    }
+    xcb_disconnect(c);
+    return focus;
+  }
+  struct Child {
+    uint32_t id = 0;
+    int width = 0, height = 0;
+  };
+  Child EditorChild() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    Child child;
+    if (auto* tree =
+            xcb_query_tree_reply(c, xcb_query_tree(c, session->Window().WindowId()), nullptr)) {
+      if (xcb_query_tree_children_length(tree) == 1) child.id = xcb_query_tree_children(tree)[0];
+      std::free(tree);
+    }
+    if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, child.id), nullptr)) {
+      child.width = g->width;
+      child.height = g->height;
+      std::free(g);
+    }
+    xcb_disconnect(c);
+    return child;
   }
 
   // The host's run loop for a while.
@@ -130,7 +170,8 @@ protected:
       words >> word >> index >> value;
       told.push_back(word == "perform"
                          ? word + " " + index + " " + value.substr(0, 5)
-                         : word + " " + index + (word == "resize" ? " " + value : ""));
+                         : word + " " + index +
+                               (word == "resize" || word == "key" ? " " + value : ""));
     }
     return told;
   }
@@ -157,11 +198,12 @@ protected:
   }
 
   // The window's picture with the mouse outside (no hover, no tooltip)
-  // against the headless editor's picture of the session's state.
-  int DifferingFromHeadless(const std::string& step) {
+  // against the headless editor's picture of the session's state, at the
+  // window's scale or at the editor's exact scale when given.
+  int DifferingFromHeadless(const std::string& step, float exactScale = 0.0f) {
     XvfbDisplay::XdoTool({"mousemove", "1590", "1190"});
     Pump(300);
-    const float scale = Scale();
+    const float scale = exactScale > 0.0f ? exactScale : Scale();
     Surface shot(XvfbDisplay::Screenshot(session->Window().WindowId(), File(step + "-window.png")));
     std::unique_ptr<PluginHost> twin = OpenPlugin(Path());
     twin->RestoreState(session->Host().SaveState());
@@ -225,13 +267,19 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   }
   Start({"LF Solo=On", "Enable Keyboard Control=On"});
   PluginHost& host = session->Host();
+  const uint32_t hostWindow = session->Window().WindowId();
   ASSERT_EQ(session->Window().Width(), 548);
   ASSERT_EQ(session->Window().Height(), 520);
+  const Child editorWindow = EditorChild();
+  EXPECT_EQ(editorWindow.width, 548);
+  EXPECT_EQ(editorWindow.height, 520);
   EXPECT_EQ(DifferingFromHeadless("start"), 0);
 
-  // A click on the LF mute switch: one complete edit.
+  // A click on the LF mute switch: one complete edit, and the keyboard stays
+  // the host's.
   ASSERT_TRUE(ClickAt(kLfX, kMuteY));
   EXPECT_EQ(Told(), (Lines{"begin 9", "perform 9 1.000", "end 9"}));
+  EXPECT_EQ(FocusWindow(), hostWindow);
   EXPECT_EQ(host.ParameterDisplay(kParamMuteFirst), "On");
   EXPECT_EQ(DifferingFromHeadless("mute"), 0);
 
@@ -262,7 +310,13 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   const double xover2 = std::atof(host.ParameterDisplay(kParamXOver2).c_str());
   EXPECT_GT(xover2, 700.0);
   EXPECT_LT(xover2, 2500.0);
+  EXPECT_EQ(FocusWindow(), hostWindow);
   EXPECT_EQ(DifferingFromHeadless("drag"), 0);
+
+  // The space bar over the editor is the host's: the editor does not use it.
+  ASSERT_TRUE(Xdo(At(kMfX, kMuteY)));
+  ASSERT_TRUE(Xdo({"key", "space"}));
+  EXPECT_EQ(Told(), (Lines{"key space unused"}));
 
   // A wheel notch up over the volume knob.
   ASSERT_TRUE(ClickAt(kVolumeX, kVolumeY, {"click", "4"}));
@@ -275,10 +329,11 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   EXPECT_EQ(wheel[2], "end 22");
   EXPECT_EQ(DifferingFromHeadless("wheel"), 0);
 
-  // A double click on the "Dim val" field opens the text entry; the typed
-  // value with Enter sets it.
+  // A double click on the "Dim val" field opens the text entry, which holds
+  // the keyboard; the typed value with Enter sets it and gives the keyboard back.
   ASSERT_TRUE(ClickAt(kDimValueX, kDimValueY, {"click", "--repeat", "2", "--delay", "80", "1"}));
   EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(FocusWindow(), editorWindow.id);
   ASSERT_TRUE(Xdo({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace",
                    "BackSpace", "BackSpace", "BackSpace"}));
   ASSERT_TRUE(Xdo({"type", "--", "-30"}));
@@ -289,13 +344,14 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   EXPECT_EQ(typed[1].substr(0, 11), "perform 21 ");
   EXPECT_EQ(typed[2], "end 21");
   EXPECT_EQ(host.ParameterDisplay(kParamDimDb).substr(0, 5), "-30.0");
+  EXPECT_EQ(FocusWindow(), hostWindow);
   EXPECT_EQ(DifferingFromHeadless("dim-value"), 0);
 
-  // With keyboard control on, q mutes the LF band; a shortcut does not tell
-  // the host.
+  // With keyboard control on, q (passed on by the host) mutes the LF band; a
+  // shortcut does not tell the host of the change.
   ASSERT_TRUE(Xdo(At(kHfX, kSoloY)));
   ASSERT_TRUE(Xdo({"key", "q"}));
-  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(Told(), (Lines{"key q used"}));
   EXPECT_EQ(host.ParameterDisplay(kParamMuteFirst), "On");
   EXPECT_EQ(DifferingFromHeadless("key-q"), 0);
 
@@ -334,6 +390,95 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   EXPECT_EQ(session->Window().Width(), 548);
   EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
   EXPECT_EQ(DifferingFromHeadless("scale1"), 0);
+}
+
+// A double click on the plug-in menu's icon opens the menu over it and picks
+// nothing (the URL opener is a recording stand-in on PATH, shown to work by
+// "Open data folder ..."); the host's window resized by a window manager goes
+// back to the editor's size and leaves the scale alone; one rescale by the
+// corner resizer tells the host of one "GUI Scale" change.
+TEST_P(EditorWindowThroughHost, MenuIconDoubleClickHostResizeAndOneRescale) {
+  IRect dataFolderItem, corner;
+  {
+    EditorTwin twin;
+    corner = twin.UI().GetCornerResizer()->GetRECT();
+    twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
+    twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
+    IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
+    const IPopupMenu& menu = *popup.GetOpenMenu(0);
+    for (int i = 0; i < menu.NItems(); ++i)
+      if (menu.GetItem(i)->GetText() == "Open data folder ...")
+        dataFolderItem = popup.GetItemRect(0, i);
+    ASSERT_FALSE(dataFolderItem.Empty());
+  }
+  ScopedTempFolder bin;
+  const std::string calls = bin.str() + "/calls";
+  {
+    std::ofstream opener(bin.str() + "/xdg-open");
+    opener << "#!/bin/sh\necho \"$@\" >> '" << calls << "'\n";
+  }
+  std::filesystem::permissions(bin.str() + "/xdg-open", std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  ScopedEnvVar pathVar("PATH", bin.str() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+  auto openedAddresses = [&] {
+    std::ifstream in(calls);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+
+  Start({});
+  PluginHost& host = session->Host();
+  ASSERT_TRUE(ClickAt(kMenuX, kMenuY));
+  ASSERT_TRUE(ClickAt(dataFolderItem.MW(), dataFolderItem.MH()));
+  ASSERT_TRUE(WaitFor([&] { return openedAddresses().size() == 1; }));
+  EXPECT_EQ(openedAddresses()[0].rfind("file:///", 0), 0u) << openedAddresses()[0];
+
+  ASSERT_TRUE(ClickAt(kMenuX, kMenuY, {"click", "--repeat", "2", "--delay", "80", "1"}));
+  Pump(500);
+  EXPECT_EQ(openedAddresses().size(), 1u);
+  EXPECT_TRUE(Told().empty());
+  EXPECT_GT(DifferingFromHeadless("menu-after-double-click"), 0); // the menu is open
+  // Escape, passed on by the host, closes it.
+  ASSERT_TRUE(Xdo({"key", "Escape"}));
+  EXPECT_EQ(Told(), (Lines{"key Escape used"}));
+  EXPECT_EQ(DifferingFromHeadless("menu-closed"), 0);
+  EXPECT_EQ(openedAddresses().size(), 1u);
+
+  // A window manager makes the host's window 900 x 600.
+  ASSERT_TRUE(Xdo({"windowsize", Window(), "900", "600"}));
+  Pump(300);
+  EXPECT_EQ(session->Window().Width(), 548);
+  EXPECT_EQ(session->Window().Height(), 520);
+  EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(DifferingFromHeadless("host-resize"), 0);
+
+  // The corner resizer, in one step, to a scale whose window size the host
+  // gives back rounded.
+  const int cornerX = static_cast<int>(corner.MW()), cornerY = static_cast<int>(corner.MH());
+  const int toX = cornerX * 115 / 100, toY = cornerY * 115 / 100;
+  // As the resizer computes it: the pointer's distance along the diagonal.
+  const float dragged = static_cast<float>(toX + toY) / static_cast<float>(cornerX + cornerY);
+  ASSERT_TRUE(Xdo(At(static_cast<float>(cornerX), static_cast<float>(cornerY))));
+  ASSERT_TRUE(Xdo({"mousedown", "1"}));
+  ASSERT_TRUE(Xdo({"mousemove", "--window", Window(), std::to_string(toX), std::to_string(toY)}));
+  ASSERT_TRUE(Xdo({"mouseup", "1"}));
+  Pump(300);
+  const Lines rescale = Told();
+  EXPECT_EQ(std::count_if(rescale.begin(), rescale.end(),
+                          [](const std::string& l) { return l.rfind("perform 0 ", 0) == 0; }),
+            1)
+      << ::testing::PrintToString(rescale);
+  EXPECT_EQ(std::count_if(rescale.begin(), rescale.end(),
+                          [](const std::string& l) { return l.rfind("resize ", 0) == 0; }),
+            1)
+      << ::testing::PrintToString(rescale);
+  const std::string scale = host.ParameterDisplay(kParamGuiScale);
+  EXPECT_NE(scale, "1.00");
+  EXPECT_EQ(session->Window().Width(), EditorChild().width);
+  EXPECT_EQ(session->Window().Height(), EditorChild().height);
+  EXPECT_EQ(DifferingFromHeadless("odd-scale", dragged), 0);
 }
 
 // Closing and opening the editor while audio runs on another thread, with
