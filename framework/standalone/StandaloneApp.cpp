@@ -1,5 +1,6 @@
 #include "framework/standalone/StandaloneApp.h"
 
+#include "framework/HostKeys.h"
 #include "framework/PlatformFiles.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/standalone/AppOptions.h"
@@ -177,6 +178,17 @@ std::string Standalone::OpenWindow(const std::string& displayName) {
   });
   window->SetResizedCallback([this](int w, int h) {
     if (IGraphics* ui = plugin->GetUI()) ui->FollowHostSize(w, h);
+  });
+  // The window has the keyboard (the editor takes it only for a text entry);
+  // its keys go to the editor the way a plug-in host passes them on.
+  window->SetKeyCallback([this](const HostKeyEvent& key) {
+    IGraphics* ui = plugin->GetUI();
+    if (ui == nullptr) return;
+    const IKeyPress press = KeyPressFromHost(key.character, key.virtualKey, key.modifiers);
+    if (key.down)
+      ui->OnKeyDown(ui->MouseX(), ui->MouseY(), press);
+    else
+      ui->OnKeyUp(ui->MouseX(), ui->MouseY(), press);
   });
   if (!plugin->OpenEditorOnThisThread(
           reinterpret_cast<void*>(static_cast<uintptr_t>(window->WindowId())))) {

@@ -118,10 +118,9 @@ X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : w
   const xcb_screen_t* screen = screens.data;
 
   window = xcb_generate_id(connection);
-  const uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                                                 XCB_EVENT_MASK_EXPOSURE |
-                                                 XCB_EVENT_MASK_KEY_PRESS |
-                                                 XCB_EVENT_MASK_KEY_RELEASE};
+  const uint32_t values[] = {screen->black_pixel,
+                             XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE |
+                                 XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
                     static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
