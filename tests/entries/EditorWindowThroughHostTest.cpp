@@ -92,6 +92,10 @@ protected:
   }
 
   std::string Path() const { return OutDir() + GetParam().relativePath; }
+  bool IsClap() const { return std::string(GetParam().label) == kClap.label; }
+  // VST 3 and VST 2.4 hosts pass the keys of their windows to the editor;
+  // CLAP has no such call.
+  bool HostPassesKeys() const { return !IsClap(); }
   std::string File(const std::string& name) const { return pictures.str() + "/" + name; }
 
   void Start(std::vector<std::string> settings, bool audio = false) {
@@ -348,11 +352,11 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
   EXPECT_EQ(DifferingFromHeadless("dim-value"), 0);
 
   // With keyboard control on, q (passed on by the host) mutes the LF band; a
-  // shortcut does not tell the host of the change.
+  // shortcut does not tell the host of the change. A CLAP host keeps it.
   ASSERT_TRUE(Xdo(At(kHfX, kSoloY)));
   ASSERT_TRUE(Xdo({"key", "q"}));
-  EXPECT_EQ(Told(), (Lines{"key q used"}));
-  EXPECT_EQ(host.ParameterDisplay(kParamMuteFirst), "On");
+  EXPECT_EQ(Told(), (Lines{HostPassesKeys() ? "key q used" : "key q unused"}));
+  EXPECT_EQ(host.ParameterDisplay(kParamMuteFirst), HostPassesKeys() ? "On" : "Off");
   EXPECT_EQ(DifferingFromHeadless("key-q"), 0);
 
   // The plug-in menu opens over the editor; its "Tooltips" turns them off.
@@ -395,8 +399,8 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
 // A double click on the plug-in menu's icon opens the menu over it and picks
 // nothing (the URL opener is a recording stand-in on PATH, shown to work by
 // "Open data folder ..."); the host's window resized by a window manager goes
-// back to the editor's size and leaves the scale alone; one rescale by the
-// corner resizer tells the host of one "GUI Scale" change.
+// back to the editor's size and leaves the scale alone (VST 3 and VST 2.4);
+// one rescale by the corner resizer tells the host of one "GUI Scale" change.
 TEST_P(EditorWindowThroughHost, MenuIconDoubleClickHostResizeAndOneRescale) {
   IRect dataFolderItem, corner;
   {
@@ -439,20 +443,29 @@ TEST_P(EditorWindowThroughHost, MenuIconDoubleClickHostResizeAndOneRescale) {
   EXPECT_EQ(openedAddresses().size(), 1u);
   EXPECT_TRUE(Told().empty());
   EXPECT_GT(DifferingFromHeadless("menu-after-double-click"), 0); // the menu is open
-  // Escape, passed on by the host, closes it.
-  ASSERT_TRUE(Xdo({"key", "Escape"}));
-  EXPECT_EQ(Told(), (Lines{"key Escape used"}));
+  // Escape, passed on by the host, closes it; a click beside it does where
+  // the host passes no keys.
+  if (HostPassesKeys()) {
+    ASSERT_TRUE(Xdo({"key", "Escape"}));
+    EXPECT_EQ(Told(), (Lines{"key Escape used"}));
+  } else {
+    ASSERT_TRUE(ClickAt(kVolumeX, kVolumeY - 60.0f));
+    EXPECT_TRUE(Told().empty());
+  }
   EXPECT_EQ(DifferingFromHeadless("menu-closed"), 0);
   EXPECT_EQ(openedAddresses().size(), 1u);
 
-  // A window manager makes the host's window 900 x 600.
-  ASSERT_TRUE(Xdo({"windowsize", Window(), "900", "600"}));
-  Pump(300);
-  EXPECT_EQ(session->Window().Width(), 548);
-  EXPECT_EQ(session->Window().Height(), 520);
-  EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
-  EXPECT_TRUE(Told().empty());
-  EXPECT_EQ(DifferingFromHeadless("host-resize"), 0);
+  // A window manager makes the host's window 900 x 600 (the CLAP layer lets
+  // a host resize the editor).
+  if (!IsClap()) {
+    ASSERT_TRUE(Xdo({"windowsize", Window(), "900", "600"}));
+    Pump(300);
+    EXPECT_EQ(session->Window().Width(), 548);
+    EXPECT_EQ(session->Window().Height(), 520);
+    EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
+    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(DifferingFromHeadless("host-resize"), 0);
+  }
 
   // The corner resizer, in one step, to a scale whose window size the host
   // gives back rounded.
