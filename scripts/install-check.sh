@@ -36,7 +36,12 @@ share/doc/vantonogpu/changelog.gz                            -
 share/doc/vantonogpu/fonts/LICENSE-DejaVu.txt                -
 share/doc/vantonogpu/fonts/LICENSE-Roboto.txt                -
 share/doc/vantonogpu/fonts/LICENSE-Apache-2.0.txt            -
-share/lintian/overrides/vantonogpu                           -
+TABLE
+}
+# What only the Debian package has, under /usr.
+package_only_table() {
+  cat <<'TABLE'
+share/lintian/overrides/vantonogpu
 TABLE
 }
 package=vantonogpu
@@ -161,7 +166,7 @@ else
 fi
 
 dpkg-deb -x "$deb" "$work/deb"
-expected_table | awk '{ print "usr/" $1 }' >"$work/expected-deb"
+{ expected_table; package_only_table; } | awk '{ print "usr/" $1 }' >"$work/expected-deb"
 files_under "$work/deb" >"$work/actual-deb"
 same_list "package files" "$work/expected-deb" "$work/actual-deb"
 
@@ -207,7 +212,7 @@ else
     pass "dpkg -i installed $package"
     missing=0
     while IFS= read -r f; do [ -e "/usr/$f" ] || { fail "/usr/$f is not there"; missing=1; }; done \
-      < <(expected_table | awk '{ print $1 }')
+      < <({ expected_table; package_only_table; } | awk '{ print $1 }')
     if [ $missing -eq 0 ]; then pass "every file in place under /usr"; fi
     if bash "$root/scripts/ardour-check.sh" --installed /usr >"$work/ardour.log" 2>&1; then
       grep -E '^(==|--|  ok|  \.\.)' "$work/ardour.log" | sed 's/^/       /'
