@@ -4,12 +4,11 @@
 // deliverable does, at any rate the plug-in takes.
 
 #include "BuiltDeliverables.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedTempFolder.h"
 #include "tools/host/WavIO.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -21,42 +20,6 @@
 namespace {
 
 const char* const kPluginUri = "https://www.marlowtone.example/plugins/VANTOnogpu";
-
-struct ToolRun {
-  int status = -1;
-  std::string output; // standard output and error
-};
-
-// Runs a program with arguments, without a shell, and LV2_PATH set to the
-// folder given (the bundle alone, not the build's other deliverables).
-ToolRun RunTool(const std::vector<std::string>& args, const std::string& lv2Path) {
-  ToolRun run;
-  int fds[2];
-  if (pipe(fds) != 0) return run;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    close(fds[1]);
-    setenv("LV2_PATH", lv2Path.c_str(), 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-    run.output.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-    run.status = WEXITSTATUS(status);
-  return run;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t count = 0;
@@ -72,7 +35,10 @@ protected:
     ASSERT_TRUE(std::filesystem::exists(bundle + "/VANTOnogpu.so")) << bundle;
     std::filesystem::create_directory_symlink(bundle, path.path() / "VANTOnogpu.lv2");
   }
-  ToolRun Run(const std::vector<std::string>& args) { return RunTool(args, path.str()); }
+  // A program with LV2_PATH naming the folder with the bundle alone.
+  CapturedRun Run(const std::vector<std::string>& args) {
+    return RunAndCapture(args, {{"LV2_PATH", path.str()}});
+  }
   std::string Host() const { return OutDir() + "/vanto-host"; }
 
   ScopedTempFolder path;
@@ -84,15 +50,15 @@ TEST_F(Lv2Bundle, ValidatesAndListsOnePluginWithItsPortsPresetsAndEditor) {
   std::vector<std::string> validate = {"lv2_validate"};
   for (const char* file : {"manifest.ttl", "VANTOnogpu.ttl", "presets.ttl"})
     validate.push_back(bundle + "/" + file);
-  const ToolRun validated = Run(validate);
+  const CapturedRun validated = Run(validate);
   EXPECT_NE(validated.output.find("Found 0 errors"), std::string::npos) << validated.output;
   EXPECT_EQ(Count(validated.output, "warning"), 0u) << validated.output;
 
-  const ToolRun listed = Run({"lv2ls"});
+  const CapturedRun listed = Run({"lv2ls"});
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.output, std::string(kPluginUri) + "\n");
 
-  const ToolRun info = Run({"lv2info", kPluginUri});
+  const CapturedRun info = Run({"lv2info", kPluginUri});
   ASSERT_EQ(info.status, 0) << info.output;
   const std::string& text = info.output;
   EXPECT_NE(text.find("Name:              VANTOnogpu"), std::string::npos);
@@ -167,9 +133,9 @@ TEST_F(Lv2Bundle, AppliesTheDemoSettingsSampleForSampleAsTheVst2Deliverable) {
       process.insert(process.end(), {"--set", v.setting});
     }
     apply.push_back(kPluginUri);
-    const ToolRun applied = Run(apply);
+    const CapturedRun applied = Run(apply);
     ASSERT_EQ(applied.status, 0) << applied.output;
-    const ToolRun processed = Run(process);
+    const CapturedRun processed = Run(process);
     ASSERT_EQ(processed.status, 0) << processed.output;
 
     const AudioBuffer lv2 = ReadAudioFile(lv2Out);
@@ -194,8 +160,8 @@ TEST_F(Lv2Bundle, RendersFiniteOutputAtLowAndHighRates) {
     ASSERT_EQ(
         Run({Host(), "generate", in, "--seconds", "0.5", "--rate", rate, "--channels", "4"}).status,
         0);
-    const ToolRun applied = Run({"lv2apply", "-i", in, "-o", out, "-c", "hf_mute", "1", "-c",
-                                 "xover4_freq", "20000", kPluginUri});
+    const CapturedRun applied = Run({"lv2apply", "-i", in, "-o", out, "-c", "hf_mute", "1", "-c",
+                                     "xover4_freq", "20000", kPluginUri});
     ASSERT_EQ(applied.status, 0) << applied.output;
     const AudioBuffer audio = ReadAudioFile(out);
     ASSERT_EQ(audio.NChannels(), 10);

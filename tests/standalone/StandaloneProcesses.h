@@ -6,6 +6,7 @@
 // records its outputs through JACK.
 
 #include "framework/standalone/JackAudio.h"
+#include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -30,87 +31,6 @@ inline std::string StandaloneProgram() {
   const char* env = std::getenv("VANTO_OUT_DIR");
   return std::string(env && env[0] ? env : VANTO_OUT_DIR) + "/vantonogpu";
 }
-
-// Polls until done() holds or timeoutMs passed.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-// A child process with extra environment variables, its stdout and stderr in
-// a file. It dies with the test program; the destructor kills what is left.
-class ChildProcess {
-public:
-  ChildProcess(const std::vector<std::string>& args,
-               const std::vector<std::pair<std::string, std::string>>& env,
-               const std::string& outputFile, bool ignoreBrokenPipes = false)
-      : output(outputFile) {
-    pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (ignoreBrokenPipes) signal(SIGPIPE, SIG_IGN);
-      const int fd = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-      }
-      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~ChildProcess() {
-    if (pid > 0 && !exited) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  pid_t Pid() const { return pid; }
-  void Signal(int signal) const {
-    if (pid > 0 && !exited) kill(pid, signal);
-  }
-  // The exit code once it ended within the time, 128 + the signal when a
-  // signal ended it (as a shell tells); -1 when it did not end (it is killed then).
-  int WaitForExit(int timeoutMs) {
-    if (pid <= 0) return -1;
-    if (!exited && !WaitUntil([this] { return Reap(false); }, timeoutMs)) {
-      kill(pid, SIGKILL);
-      Reap(true);
-      return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  bool Running() { return pid > 0 && !Reap(false); }
-  std::string Output() const {
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-private:
-  bool Reap(bool block) {
-    if (exited) return true;
-    if (waitpid(pid, &status, block ? 0 : WNOHANG) == pid) exited = true;
-    return exited;
-  }
-
-  pid_t pid = -1;
-  int status = 0;
-  bool exited = false;
-  std::string output;
-};
 
 // A JACK server with the dummy driver under a name of this test alone. The
 // name stays the same from run to run: JACK keeps few server entries and
