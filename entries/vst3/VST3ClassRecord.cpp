@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* kVendorUrl = "https://www.marlowtone.com";
-constexpr const char* kVendorEmail = "support@marlowtone.example";
+constexpr const char* kVendorEmail = "support@marlowtone.com";
 constexpr const char* kSubCategories = "Fx|EQ";
 constexpr const char* kSdkVersion = "VST 3.6.13";
 
