@@ -44,3 +44,12 @@ struct EditorTwin {
   IGraphics& UI() { return *plugin.GetUI(); }
   VANTOnogpu plugin{InstanceInfo{}};
 };
+
+// Debian's hosts (lv2apply, jalv) are not built with the sanitizers, so they
+// cannot load a plug-in that is: under a sanitizer build the tests that run
+// the plug-in in them are skipped (the normal build runs them).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif

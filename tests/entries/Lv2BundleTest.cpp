@@ -93,6 +93,7 @@ TEST_F(Lv2Bundle, ValidatesAndListsOnePluginWithItsPortsPresetsAndEditor) {
 // lv2apply runs one frame per call; the VST 2.4 deliverable gets the same
 // blocks through the command-line host, with the side chain silent in both.
 TEST_F(Lv2Bundle, AppliesTheDemoSettingsSampleForSampleAsTheVst2Deliverable) {
+  if (kSanitizedBuild) GTEST_SKIP() << "lv2apply cannot load a sanitized plug-in";
   const std::string in2 = work.str() + "/in2.wav";
   const std::string in4 = work.str() + "/in4.wav";
   ASSERT_EQ(Run({Host(), "generate", in2, "--seconds", "0.5"}).status, 0);
@@ -153,6 +154,7 @@ TEST_F(Lv2Bundle, AppliesTheDemoSettingsSampleForSampleAsTheVst2Deliverable) {
 }
 
 TEST_F(Lv2Bundle, RendersFiniteOutputAtLowAndHighRates) {
+  if (kSanitizedBuild) GTEST_SKIP() << "lv2apply cannot load a sanitized plug-in";
   for (const char* rate : {"8000", "11025", "192000"}) {
     SCOPED_TRACE(rate);
     const std::string in = work.str() + "/in-" + rate + ".wav";

@@ -60,6 +60,7 @@ uint32_t EditorWindowBelow(xcb_connection_t* c, uint32_t window) {
 class Lv2EditorInJalv : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (kSanitizedBuild) GTEST_SKIP() << "jalv cannot load a sanitized plug-in";
     bundle = OutDir() + "/VANTOnogpu.lv2";
     ASSERT_TRUE(std::filesystem::exists(bundle + "/VANTOnogpu_ui.so")) << bundle;
     ASSERT_TRUE(XvfbDisplay::Get().Running()) << "no virtual X server";

@@ -85,8 +85,10 @@ bool OnADesktop(std::string_view library) {
 
 TEST(NeededLibraries, EachDeliverableNeedsOnlyWhatADesktopHas) {
   const std::string out = VANTO_OUT_DIR;
-  for (const std::string& path : {out + "/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so",
-                                  out + "/VANTOnogpu-vst2.so", out + "/VANTOnogpu-aax.so"}) {
+  for (const std::string& path :
+       {out + "/VANTOnogpu.vst3/Contents/x86_64-linux/VANTOnogpu.so", out + "/VANTOnogpu-vst2.so",
+        out + "/VANTOnogpu-aax.so", out + "/VANTOnogpu.lv2/VANTOnogpu.so",
+        out + "/VANTOnogpu.lv2/VANTOnogpu_ui.so"}) {
     SCOPED_TRACE(path);
     const std::vector<std::string> needed = NeededLibraries(path);
     EXPECT_NE(std::find(needed.begin(), needed.end(), "libc.so.6"), needed.end())
