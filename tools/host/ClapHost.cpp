@@ -547,7 +547,7 @@ void ClapHost::RestoreState(const std::vector<uint8_t>& bytes) {
                    auto* self = static_cast<Source*>(s->ctx);
                    const uint64_t left = self->bytes->size() - self->position;
                    const uint64_t n = std::min({size, self->piece, left});
-                   std::memcpy(buffer, self->bytes->data() + self->position, n);
+                   if (n > 0) std::memcpy(buffer, self->bytes->data() + self->position, n);
                    self->position += n;
                    return static_cast<int64_t>(n);
                  }};

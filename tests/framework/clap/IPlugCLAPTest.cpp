@@ -370,7 +370,7 @@ struct Streams {
               if (self->position >= self->failAfter) return -1;
               const uint64_t n =
                   std::min({size, self->piece, uint64_t(self->bytes.size() - self->position)});
-              std::memcpy(buffer, self->bytes.data() + self->position, n);
+              if (n > 0) std::memcpy(buffer, self->bytes.data() + self->position, n);
               self->position += n;
               return static_cast<int64_t>(n);
             }};
