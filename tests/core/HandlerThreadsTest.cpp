@@ -34,6 +34,8 @@ TEST_P(HandlerThreadsTest, AutomationEditorAndBlocksRunTogether) {
   constexpr long kMinBlocks = 300;
   constexpr long kMinEditorSteps = 300;
   std::atomic<bool> automationDone{false};
+  std::atomic<bool> editorStopped{false};
+  std::atomic<bool> finalRoundDone{false};
   std::atomic<long> nonFinite{0};
   std::atomic<long> blocks{0};
   std::atomic<long> editorSteps{0};
@@ -46,7 +48,7 @@ TEST_P(HandlerThreadsTest, AutomationEditorAndBlocksRunTogether) {
     for (auto& b : out) outPtrs.push_back(b.data());
     std::minstd_rand noise(7);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
-    while (!automationDone.load()) {
+    while (!finalRoundDone.load()) {
       for (auto& b : in)
         for (float& x : b) x = sample(noise);
       plugin.ProcessBuffers(inPtrs.data(), kInputs, outPtrs.data(), kOutputs, kBlock);
@@ -69,7 +71,15 @@ TEST_P(HandlerThreadsTest, AutomationEditorAndBlocksRunTogether) {
       }
       if (round % 20 == 19) plugin.OnParamReset(kPresetRecall);
     }
+    // One last round once the editor has stopped, so that the last value of
+    // every parameter is the host's and the mirrors can be checked against it.
     automationDone = true;
+    while (!editorStopped.load()) std::this_thread::yield();
+    for (int p = 0; p < kNumParams; ++p) {
+      plugin.SetParameterFromHost(p, normalized(random));
+      plugin.OnParamChange(p, kHost, 0);
+    }
+    finalRoundDone = true;
   });
 
   // The editor's thread: the user drags controls, clicks switches with Shift,
@@ -99,6 +109,7 @@ TEST_P(HandlerThreadsTest, AutomationEditorAndBlocksRunTogether) {
     ++step;
     editorSteps.fetch_add(1);
   }
+  editorStopped = true;
   automation.join();
   audio.join();
   plugin.GetTimer().Fire();
