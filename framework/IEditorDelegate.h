@@ -103,6 +103,9 @@ private:
   // no layout); null without an editor.
   IGraphics* OpenOrProbeGraphics(std::unique_ptr<IGraphics>& probe);
 
+  // The instance keeps the process's decoded strips and font faces for its
+  // whole life, so that opening its editor again decodes nothing.
+  SharedResources::Hold sharedResources;
   std::vector<std::unique_ptr<IParam>> params;
   std::atomic<bool> hasUI{true};
   MakeGraphicsFunc makeGraphics;

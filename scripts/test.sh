@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j "$jobs" --output-on-f
 if [ -f scripts/tsan-tests.txt ]; then
   step "ThreadSanitizer (tests that involve threads)"
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTO_TSAN=ON -DVANTO_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$jobs" --target test_core test_dsp test_framework_x11 test_framework_vst2 \
+  cmake --build build-tsan -j "$jobs" --target test_core test_dsp test_framework_graphics test_framework_x11 test_framework_vst2 \
     test_entries
   TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -j "$jobs" --output-on-failure \
     -R "$(paste -sd'|' scripts/tsan-tests.txt)"

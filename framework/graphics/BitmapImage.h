@@ -1,32 +1,35 @@
 #pragma once
 
 #include "framework/graphics/CairoTypes.h"
+#include "framework/graphics/SharedResources.h"
 
 #include <memory>
 #include <span>
 
-// The decoded artwork of a film strip, stored at twice the design resolution,
-// with its frames scaled for the draw scale in use. Scaling is done once per
-// draw scale, frame by frame so that no frame bleeds into its neighbour;
-// drawing then copies whole pixels.
+// One editor's hold on the artwork of a film strip, stored at twice the
+// design resolution, and on its frames scaled for the draw scale in use. The
+// pixels are the process's shared ones (SharedResources): decoded once and
+// scaled once per draw scale, frame by frame so that no frame bleeds into its
+// neighbour; the editor draws from surfaces of its own over them, copying
+// whole pixels.
 class BitmapImage {
 public:
   // The artwork's design resolution is half its stored resolution.
   static constexpr int kStoredScale = 2;
 
-  // Decodes a PNG; null when the bytes are not one.
+  // The strip of PNG bytes; null when the bytes are not one.
   static std::shared_ptr<BitmapImage> FromPng(std::span<const unsigned char> png);
 
-  explicit BitmapImage(cairo_surface_t* decoded);
+  BitmapImage(std::span<const unsigned char> png, std::shared_ptr<const SharedPixels> stored);
   ~BitmapImage();
   BitmapImage(const BitmapImage&) = delete;
   BitmapImage& operator=(const BitmapImage&) = delete;
 
-  int StoredWidth() const { return storedWidth; }
-  int StoredHeight() const { return storedHeight; }
+  int StoredWidth() const { return stored->Width(); }
+  int StoredHeight() const { return stored->Height(); }
 
   // The frames at a draw scale, each frameWidth x frameHeight pixels, laid out
-  // as in the stored strip. Made on the first call for a scale; a call for
+  // as in the stored strip. Taken on the first call for a scale; a call for
   // another scale replaces it.
   struct Scaled {
     cairo_surface_t* surface = nullptr;
@@ -38,9 +41,9 @@ public:
 private:
   void ReleaseScaled();
 
-  cairo_surface_t* source;
-  int storedWidth;
-  int storedHeight;
+  std::span<const unsigned char> png; // names the strip to the shared resources
+  std::shared_ptr<const SharedPixels> stored;
+  std::shared_ptr<const SharedPixels> scaledPixels;
   Scaled scaled;
   float scaledFor = 0.0f;
   int scaledFrames = 0;

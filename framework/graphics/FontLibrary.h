@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The fonts an editor loaded, each under the key that text styles name.
+// The fonts an editor loaded, each under the key that text styles name; the
+// faces are the process's shared ones (SharedResources).
 class FontLibrary {
 public:
   FontLibrary() = default;

@@ -10,6 +10,7 @@
 #include "framework/graphics/IKeyPress.h"
 #include "framework/graphics/IRect.h"
 #include "framework/graphics/MouseModifiers.h"
+#include "framework/graphics/SharedResources.h"
 #include "framework/graphics/TextStyle.h"
 
 #include <functional>
@@ -362,6 +363,9 @@ private:
   CursorShape cursorShape = CursorShape::Arrow;
 
   const ResourceLibrary* resources;
+  // Keeps the process's shared strips and faces while the editor lives; goes
+  // after the fonts and bitmaps that use them.
+  SharedResources::Hold sharedResources;
   FontLibrary fonts;
   std::map<std::string, std::shared_ptr<BitmapImage>> bitmaps;
 

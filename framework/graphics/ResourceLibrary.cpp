@@ -26,6 +26,14 @@ std::span<const unsigned char> ResourceLibrary::Find(std::string_view name) cons
   return {};
 }
 
+bool ResourceLibrary::LivesForProcess(std::span<const unsigned char> bytes) {
+  for (int i = 0; i < kNumEmbeddedResources; ++i) {
+    const EmbeddedResource& r = kEmbeddedResources[i];
+    if (bytes.data() == r.data && bytes.size() == r.size) return true;
+  }
+  return false;
+}
+
 std::string ResourceNameOfFile(std::string_view fileName) {
   std::string name(fileName);
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

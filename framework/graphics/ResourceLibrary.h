@@ -20,6 +20,8 @@ public:
   void Add(const std::string& name, std::vector<unsigned char> bytes);
   // The bytes of a resource; empty when neither this library nor its fallback has it.
   std::span<const unsigned char> Find(std::string_view name) const;
+  // Whether bytes that Find gave are compiled in, and so live as long as the process.
+  static bool LivesForProcess(std::span<const unsigned char> bytes);
 
 private:
   std::map<std::string, std::vector<unsigned char>, std::less<>> added;
