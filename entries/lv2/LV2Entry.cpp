@@ -3,7 +3,6 @@
 #include "core/VANTOnogpu.h"
 #include "entries/lv2/Lv2Identity.h"
 
-#include <exception>
 #include <string>
 
 namespace {
@@ -17,12 +16,7 @@ const std::string& PluginUri() {
 // a rate the plug-in does not run at, or a failed construction, gives none.
 LV2_Handle Instantiate(const LV2_Descriptor*, double sampleRate, const char*,
                        const LV2_Feature* const* features) {
-  VANTOnogpu* plugin = nullptr;
-  try {
-    plugin = CreatePluginInstance(InstanceInfo{});
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  VANTOnogpu* plugin = NewLv2Instance();
   if (plugin == nullptr) return nullptr;
   if (!plugin->InstantiatePlugin(PluginUri().c_str(), sampleRate, features)) {
     delete plugin;

@@ -5,7 +5,6 @@
 #include "entries/lv2/Lv2Identity.h"
 
 #include <cstring>
-#include <exception>
 #include <string>
 
 namespace {
@@ -20,12 +19,7 @@ LV2UI_Handle Instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
   static const std::string ownPlugin = Lv2PluginUri();
   if (pluginUri == nullptr || ownPlugin != pluginUri) return nullptr;
-  VANTOnogpu* plugin = nullptr;
-  try {
-    plugin = CreatePluginInstance(InstanceInfo{});
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  VANTOnogpu* plugin = NewLv2Instance();
   if (plugin == nullptr) return nullptr;
   if (!plugin->InstantiateUI(ownPlugin.c_str(), writeFunction, controller, widget, features)) {
     IPlugLV2::UICleanupProc(static_cast<IPlugLV2*>(plugin));

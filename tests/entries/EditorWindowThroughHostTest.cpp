@@ -65,20 +65,6 @@ int OpenDescriptors() {
   return count;
 }
 
-struct Surface {
-  explicit Surface(cairo_surface_t* s) : surface(s) {}
-  ~Surface() {
-    if (surface) cairo_surface_destroy(surface);
-  }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  bool Valid() const {
-    return surface != nullptr && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  }
-  int Width() const { return cairo_image_surface_get_width(surface); }
-  cairo_surface_t* surface;
-};
-
 class EditorWindowThroughHost : public ::testing::TestWithParam<Deliverable> {
 protected:
   void SetUp() override {

@@ -28,16 +28,6 @@ constexpr int kWidth = 548, kHeight = 520;
 // The middle of the "LF" mute switch, in editor coordinates.
 constexpr int kLfMuteX = 87, kLfMuteY = 176;
 
-struct Surface {
-  explicit Surface(cairo_surface_t* s) : surface(s) {}
-  ~Surface() {
-    if (surface) cairo_surface_destroy(surface);
-  }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-  cairo_surface_t* surface;
-};
-
 // The deepest window of the editor's size below a window: the plug-in's own,
 // inside the host's socket (which has the same size).
 uint32_t EditorWindowBelow(xcb_connection_t* c, uint32_t window) {

@@ -27,6 +27,18 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+// In a forked child: sets the extra environment variables and runs the
+// program; never returns.
+[[noreturn]] inline void ExecInChild(const std::vector<std::string>& args,
+                                     const std::vector<std::pair<std::string, std::string>>& env) {
+  for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
 // A child process with extra environment variables, its stdout and stderr in
 // a file. It dies with the test program; the destructor kills what is left.
 class ChildProcess {
@@ -45,12 +57,7 @@ public:
         dup2(fd, 2);
         close(fd);
       }
-      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
+      ExecInChild(args, env);
     }
   }
   ~ChildProcess() {
@@ -118,12 +125,7 @@ inline CapturedRun RunAndCapture(const std::vector<std::string>& args,
     dup2(fds[1], 2);
     close(fds[0]);
     close(fds[1]);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    ExecInChild(args, env);
   }
   close(fds[1]);
   char buffer[4096];
