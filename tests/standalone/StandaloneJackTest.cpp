@@ -63,13 +63,22 @@ std::string ListedPorts(const JackServer& server, const std::string& client) {
   return text;
 }
 
-class StandaloneJackRates : public StandaloneJack, public ::testing::WithParamInterface<int> {};
+// A server rate, and a buffer size the server changes to while the program
+// runs (0: none).
+struct ServerCase {
+  int rate;
+  int newBufferSize;
+};
+
+class StandaloneJackRates : public StandaloneJack,
+                            public ::testing::WithParamInterface<ServerCase> {};
 
 // A soloed band through the program: the ports jack_lsp shows, the output
 // sample for sample as the VST 3 deliverable renders the same state at the
-// server's rate, and, when the server stops, a clean end with the state saved.
+// server's rate (after a change of the server's buffer size too), and, when
+// the server stops, a clean end with the state saved.
 TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
-  const int rate = GetParam();
+  const int rate = GetParam().rate;
   const std::string client = "vanto-rate-" + std::to_string(rate);
   const ByteBlock chunk = ChunkWith({{kParamSoloFirst + 1, 1.0}}); // "LMF Solo"
   WriteStateFile(StatePath(), chunk);
@@ -118,6 +127,10 @@ TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
     }
     probe = std::make_unique<JackProbe>(server, client, signal.channels[0], signal.channels[1]);
     ASSERT_TRUE(probe->Ok());
+    if (GetParam().newBufferSize > 0) {
+      ASSERT_TRUE(
+          probe->SetServerBufferSize(static_cast<jack_nframes_t>(GetParam().newBufferSize)));
+    }
     ASSERT_TRUE(probe->PlayAndRecord(static_cast<jack_nframes_t>(rate / 2), 20000));
     if (probe->Gaps() == 0) break;
   }
@@ -156,8 +169,14 @@ TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
   EXPECT_EQ(saved[kParamSoloFirst + 1], 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, StandaloneJackRates, ::testing::Values(48000, 44100),
-                         [](const auto& info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Servers, StandaloneJackRates,
+                         ::testing::Values(ServerCase{48000, 0}, ServerCase{44100, 1024}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.rate) + "Hz" +
+                                  (info.param.newBufferSize > 0
+                                       ? "Buffer" + std::to_string(info.param.newBufferSize)
+                                       : "");
+                         });
 
 TEST_F(StandaloneJack, WithoutServerSaysSoAndExitsWithOne) {
   ChildProcess app({StandaloneProgram(), "--no-gui", "--state", StatePath()},

@@ -130,6 +130,11 @@ public:
   }
 
   bool Ok() const { return ok; }
+  // Asks the server for another buffer size and waits until it runs with it.
+  bool SetServerBufferSize(jack_nframes_t frames) {
+    return jack_set_buffer_size(player, frames) == 0 &&
+           WaitUntil([&] { return jack_get_buffer_size(player) == frames; }, 5000);
+  }
   // Plays the signal once, after the server has run at least leadFrames since
   // the probe connected, and waits for its recording; false on a timeout.
   bool PlayAndRecord(jack_nframes_t leadFrames, int timeoutMs) {
