@@ -89,7 +89,8 @@ public:
   bool GuiCreate(const char* api, bool isFloating);
   void GuiDestroy();
   bool GuiGetSize(uint32_t& width, uint32_t& height);
-  bool GuiCanResize() const { return true; }
+  // Whether the host may resize the editor: the configuration decides, as for VST 3.
+  bool GuiCanResize() const { return GetConfig().plugHostResize; }
   bool GuiGetResizeHints(clap::GuiResizeHints& hints) const;
   bool GuiAdjustSize(uint32_t& width, uint32_t& height);
   bool GuiSetSize(uint32_t width, uint32_t height);

@@ -153,8 +153,8 @@ bool IPlugCLAP::GuiGetSize(uint32_t& width, uint32_t& height) {
 bool IPlugCLAP::GuiGetResizeHints(GuiResizeHints& hints) const {
   // The editor scales as a whole, keeping its design's proportions.
   const PluginConfig& config = GetConfig();
-  hints.canResizeHorizontally = true;
-  hints.canResizeVertically = true;
+  hints.canResizeHorizontally = GuiCanResize();
+  hints.canResizeVertically = GuiCanResize();
   hints.preserveAspectRatio = config.plugWidth > 0 && config.plugHeight > 0;
   hints.aspectRatioWidth = static_cast<uint32_t>(std::max(config.plugWidth, 0));
   hints.aspectRatioHeight = static_cast<uint32_t>(std::max(config.plugHeight, 0));
@@ -166,7 +166,8 @@ bool IPlugCLAP::GuiAdjustSize(uint32_t& width, uint32_t& height) {
   auto hold = HoldEditor();
   int w = static_cast<int>(std::min<uint32_t>(width, 1u << 16));
   int h = static_cast<int>(std::min<uint32_t>(height, 1u << 16));
-  if (!ConstrainEditorSize(w, h)) return false;
+  // Without host resizing the only size is the editor's own.
+  if (!(GuiCanResize() ? ConstrainEditorSize(w, h) : GetEditorPixelSize(w, h))) return false;
   width = static_cast<uint32_t>(w);
   height = static_cast<uint32_t>(h);
   return true;
@@ -177,6 +178,11 @@ bool IPlugCLAP::GuiSetSize(uint32_t width, uint32_t height) {
   const int w = static_cast<int>(std::min<uint32_t>(width, 1u << 16));
   const int h = static_cast<int>(std::min<uint32_t>(height, 1u << 16));
   auto hold = HoldEditor();
+  if (!GuiCanResize()) {
+    // A host's echo of the editor's own size is taken and changes nothing.
+    int ownW = 0, ownH = 0;
+    return GetEditorPixelSize(ownW, ownH) && ownW == w && ownH == h;
+  }
   if (embeddedEditor.IsOpen()) {
     GetUI()->FollowHostSize(w, h);
     return true;

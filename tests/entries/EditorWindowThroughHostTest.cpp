@@ -385,7 +385,7 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
 // A double click on the plug-in menu's icon opens the menu over it and picks
 // nothing (the URL opener is a recording stand-in on PATH, shown to work by
 // "Open data folder ..."); the host's window resized by a window manager goes
-// back to the editor's size and leaves the scale alone (VST 3 and VST 2.4);
+// back to the editor's size and leaves the scale alone;
 // one rescale by the corner resizer tells the host of one "GUI Scale" change.
 TEST_P(EditorWindowThroughHost, MenuIconDoubleClickHostResizeAndOneRescale) {
   IRect dataFolderItem, corner;
@@ -441,17 +441,14 @@ TEST_P(EditorWindowThroughHost, MenuIconDoubleClickHostResizeAndOneRescale) {
   EXPECT_EQ(DifferingFromHeadless("menu-closed"), 0);
   EXPECT_EQ(openedAddresses().size(), 1u);
 
-  // A window manager makes the host's window 900 x 600 (the CLAP layer lets
-  // a host resize the editor).
-  if (!IsClap()) {
-    ASSERT_TRUE(Xdo({"windowsize", Window(), "900", "600"}));
-    Pump(300);
-    EXPECT_EQ(session->Window().Width(), 548);
-    EXPECT_EQ(session->Window().Height(), 520);
-    EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
-    EXPECT_TRUE(Told().empty());
-    EXPECT_EQ(DifferingFromHeadless("host-resize"), 0);
-  }
+  // A window manager makes the host's window 900 x 600.
+  ASSERT_TRUE(Xdo({"windowsize", Window(), "900", "600"}));
+  Pump(300);
+  EXPECT_EQ(session->Window().Width(), 548);
+  EXPECT_EQ(session->Window().Height(), 520);
+  EXPECT_EQ(host.ParameterDisplay(kParamGuiScale), "1.00");
+  EXPECT_TRUE(Told().empty());
+  EXPECT_EQ(DifferingFromHeadless("host-resize"), 0);
 
   // The corner resizer, in one step, to a scale whose window size the host
   // gives back rounded.

@@ -570,23 +570,21 @@ TEST(ClapEditor, SizeCallsFollowTheEditor) {
   ASSERT_TRUE(gui->getSize(p, &w, &h));
   EXPECT_EQ(w, 548u);
   EXPECT_EQ(h, 520u);
-  EXPECT_TRUE(gui->canResize(p));
+  // As for VST 3, the configuration decides whether a host may resize the
+  // editor (this plug-in's does not): every proposal gives the editor's own size.
+  EXPECT_FALSE(gui->canResize(p));
   clap::GuiResizeHints hints{};
   ASSERT_TRUE(gui->getResizeHints(p, &hints));
-  EXPECT_TRUE(hints.preserveAspectRatio);
-  EXPECT_EQ(hints.aspectRatioWidth, 548u);
-  EXPECT_EQ(hints.aspectRatioHeight, 520u);
-  // The editor scales as a whole: a proposal becomes the nearest scaled size,
-  // and that size stays as it is when proposed again.
-  for (uint32_t width = 100; width <= 2400; width += 37) {
+  EXPECT_FALSE(hints.canResizeHorizontally);
+  EXPECT_FALSE(hints.canResizeVertically);
+  for (uint32_t width : {100u, 548u, 2400u}) {
     uint32_t aw = width, ah = width * 3 / 4;
     ASSERT_TRUE(gui->adjustSize(p, &aw, &ah));
-    EXPECT_NEAR(static_cast<double>(aw) / ah, 548.0 / 520.0, 0.01) << width;
-    uint32_t again = aw, againH = ah;
-    ASSERT_TRUE(gui->adjustSize(p, &again, &againH));
-    EXPECT_EQ(again, aw) << width;
-    EXPECT_EQ(againH, ah) << width;
+    EXPECT_EQ(aw, 548u) << width;
+    EXPECT_EQ(ah, 520u) << width;
   }
+  EXPECT_TRUE(gui->setSize(p, 548, 520));
+  EXPECT_FALSE(gui->setSize(p, 900, 600));
   // A window id of 0 is no window; another API is not taken.
   clap::Window window{};
   window.api = "wayland";
