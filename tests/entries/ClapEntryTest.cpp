@@ -132,6 +132,7 @@ TEST_F(ClapEntryTest, EditorClickReachesTheHostAsAGestureAndAValue) {
 // plug-in: format, name, audio inputs:outputs of the main ports, MIDI, controls
 // (inputs:outputs), flags, path.
 TEST_F(ClapEntryTest, QtractorsScannerListsIt) {
+  if (kSanitizedBuild) GTEST_SKIP() << "qtractor's scanner cannot load a sanitized plug-in";
   const char* scanner = "/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan";
   if (!std::filesystem::exists(scanner)) GTEST_SKIP() << "qtractor is not installed";
   const std::string command = "echo 'CLAP:" + Path() + "' | " + scanner + " 2>/dev/null";
