@@ -322,7 +322,7 @@ void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames)
 }
 
 // The frequency slots of the cascades of W lanes of a step from lane0.
-template <int W> uint32_t GroupSlots(int step, int lane0) {
+template <class Isa, int W> uint32_t GroupSlots(int step, int lane0) {
   uint32_t slots = 0;
   for (int i = 0; i < W; ++i) slots |= 1u << kCascadeSlot[kStepCascades[step][lane0 + i].cascade];
   return slots;
@@ -340,7 +340,7 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   // a time is faster.
   const bool pair = lanes.pairs == 1 || W >= 8;
   const auto plain = [&](int lane, auto width) {
-    return pair && !(GroupSlots<decltype(width)::value>(step, lane) & lanes.designSlots);
+    return pair && !(GroupSlots<Isa, decltype(width)::value>(step, lane) & lanes.designSlots);
   };
   using Wide = std::integral_constant<int, W>;
   for (; lane0 + W <= count; lane0 += W) {
