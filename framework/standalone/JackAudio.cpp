@@ -1,5 +1,10 @@
 #include "framework/standalone/JackAudio.h"
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "framework/standalone/IPlugAPP.h"
 
 #include <fcntl.h>
@@ -106,8 +111,24 @@ void JackAudio::Close() {
   // After the server went away the client only needs closing, which the
   // library then complains about: its complaint is not passed on.
   if (active && !serverGone) jack_deactivate(client);
-  if (serverGone) jack_set_error_function([](const char*) {});
-  jack_client_close(client);
+  if (serverGone) {
+    jack_set_error_function([](const char*) {});
+    // The library can wait for good in that close when the server hung while
+    // stopping: the program goes on after two seconds and leaves it waiting.
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    std::thread closer([c = client, closed] {
+      jack_client_close(c);
+      closed->store(true);
+    });
+    for (int waited = 0; waited < 2000 && !closed->load(); waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (closed->load())
+      closer.join();
+    else
+      closer.detach();
+  } else {
+    jack_client_close(client);
+  }
   client = nullptr;
   active = false;
   inputPorts.fill(nullptr);

@@ -1,4 +1,5 @@
 #include "framework/standalone/NsmClient.h"
+#include "framework/standalone/OscArgs.h"
 
 #include <unistd.h>
 
@@ -77,7 +78,7 @@ void NsmClient::Answer(const char* request, const std::string& problem) {
 int NsmClient::OnReply(const char*, const char* types, lo_arg** argv, int argc, lo_message,
                        void* self) {
   auto* nsm = static_cast<NsmClient*>(self);
-  if (argc >= 1 && IsString(types[0]) && std::strcmp(&argv[0]->s, "/nsm/server/announce") == 0)
+  if (argc >= 1 && IsString(types[0]) && std::strcmp(OscText(argv[0]), "/nsm/server/announce") == 0)
     nsm->announced = true;
   return 0;
 }
@@ -85,9 +86,10 @@ int NsmClient::OnReply(const char*, const char* types, lo_arg** argv, int argc, 
 int NsmClient::OnError(const char*, const char* types, lo_arg** argv, int argc, lo_message,
                        void* self) {
   auto* nsm = static_cast<NsmClient*>(self);
-  if (argc >= 1 && IsString(types[0]) && std::strcmp(&argv[0]->s, "/nsm/server/announce") == 0) {
+  if (argc >= 1 && IsString(types[0]) &&
+      std::strcmp(OscText(argv[0]), "/nsm/server/announce") == 0) {
     const bool hasText = argc >= 3 && IsString(types[2]);
-    nsm->refusal = hasText ? PrintableText(&argv[2]->s) : "refused";
+    nsm->refusal = hasText ? PrintableText(OscText(argv[2])) : "refused";
     if (nsm->refusal.empty()) nsm->refusal = "refused";
   }
   return 0;
@@ -99,11 +101,11 @@ int NsmClient::OnOpen(const char*, const char*, lo_arg** argv, int, lo_message, 
   std::string problem;
   if (nsm->opened) {
     problem = "this client opens one session per process";
-  } else if (!CheckedFolder(&argv[0]->s, request.folder)) {
+  } else if (!CheckedFolder(OscText(argv[0]), request.folder)) {
     problem = "the session folder must be an absolute path without . or .. parts";
   } else {
-    request.displayName = PrintableText(&argv[1]->s);
-    request.clientName = ClientNameFromId(&argv[2]->s, kMaxClientName);
+    request.displayName = PrintableText(OscText(argv[1]));
+    request.clientName = ClientNameFromId(OscText(argv[2]), kMaxClientName);
     if (request.clientName.empty()) problem = "the client id holds no usable character";
   }
   if (problem.empty() && nsm->openHandler) problem = nsm->openHandler(request);

@@ -257,16 +257,14 @@ void Standalone::Loop() {
 
 int Standalone::Finish(int code) {
   CloseWindow();
-  int xruns = 0;
-  if (audio) {
-    xruns = audio->Xruns();
-    audio->Close();
-  }
+  // The state is saved and reported before the client closes: after the
+  // server went away, the JACK library can wait in its close for good.
   if (running) {
     if (!SaveState() && code == 0) code = 1;
-    std::printf("vantonogpu: xruns: %d\n", xruns);
+    std::printf("vantonogpu: xruns: %d\n", audio ? audio->Xruns() : 0);
   }
   std::fflush(stdout);
+  if (audio) audio->Close();
   return code;
 }
 

@@ -2,6 +2,7 @@
 // Session Manager protocol (OSC over UDP with liblo) announces, opens, saves
 // and quits it as RaySession and similar tools do.
 
+#include "framework/standalone/OscArgs.h"
 #include "standalone/StandaloneFiles.h"
 #include "standalone/StandaloneProcesses.h"
 #include "support/ScopedEnvVar.h"
@@ -67,8 +68,8 @@ private:
     auto* test = static_cast<NsmTestServer*>(self);
     Received r{path, {}, {}};
     for (int i = 0; i < argc; ++i) {
-      if (types[i] == LO_STRING) r.texts.push_back(&argv[i]->s);
-      if (types[i] == LO_INT32) r.numbers.push_back(argv[i]->i);
+      if (types[i] == LO_STRING) r.texts.push_back(OscText(argv[i]));
+      if (types[i] == LO_INT32) r.numbers.push_back(OscInt(argv[i]));
     }
     if (r.path == "/nsm/server/announce" && test->client == nullptr) {
       lo_address source = lo_message_get_source(message);
