@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -172,21 +173,20 @@ struct StripEntry {
 constexpr size_t kKeptScales = 2;
 
 struct Store {
-  std::mutex mutex;
   int holders = 0;
   std::map<const unsigned char*, StripEntry> strips;
   std::map<const unsigned char*, cairo_font_face_t*> faces;
 };
 
-Store& TheStore() {
-  // Never destroyed: holders may go after static destruction has begun.
-  static Store* store = new Store;
-  return *store;
-}
+// The store exists while anyone holds it: made by the first holder, deleted
+// by the last, so that nothing of it outlives the library that made it. The
+// lock is constant-initialised and has nothing to tear down.
+std::mutex storeMutex;
+Store* store = nullptr;
 
 // Whether bytes may be shared under their address (and the caller holds the lock).
-bool Shareable(const Store& store, std::span<const unsigned char> bytes) {
-  return store.holders > 0 && !bytes.empty() && ResourceLibrary::LivesForProcess(bytes);
+bool Shareable(std::span<const unsigned char> bytes) {
+  return store != nullptr && !bytes.empty() && ResourceLibrary::LivesForProcess(bytes);
 }
 
 } // namespace
@@ -194,32 +194,29 @@ bool Shareable(const Store& store, std::span<const unsigned char> bytes) {
 namespace SharedResources {
 
 Hold::Hold() {
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  ++store.holders;
+  std::lock_guard<std::mutex> lock(storeMutex);
+  if (store == nullptr) store = new Store;
+  ++store->holders;
 }
 
 Hold::~Hold() {
-  Store& store = TheStore();
-  std::map<const unsigned char*, StripEntry> strips;
-  std::map<const unsigned char*, cairo_font_face_t*> faces;
+  std::unique_ptr<Store> released;
   {
-    std::lock_guard<std::mutex> lock(store.mutex);
-    if (--store.holders > 0) return;
-    strips.swap(store.strips);
-    faces.swap(store.faces);
+    std::lock_guard<std::mutex> lock(storeMutex);
+    if (--store->holders > 0) return;
+    released.reset(store);
+    store = nullptr;
   }
   // Released outside the lock; editors still using a strip keep it.
-  for (auto& [bytes, face] : faces) cairo_font_face_destroy(face);
+  for (auto& [bytes, face] : released->faces) cairo_font_face_destroy(face);
 }
 
 std::shared_ptr<const SharedPixels> Strip(std::span<const unsigned char> png) {
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  if (!Shareable(store, png)) return DecodePng(png);
-  if (auto it = store.strips.find(png.data()); it != store.strips.end()) return it->second.stored;
+  std::lock_guard<std::mutex> lock(storeMutex);
+  if (!Shareable(png)) return DecodePng(png);
+  if (auto it = store->strips.find(png.data()); it != store->strips.end()) return it->second.stored;
   std::shared_ptr<const SharedPixels> decoded = DecodePng(png);
-  if (decoded) store.strips[png.data()].stored = decoded;
+  if (decoded) store->strips[png.data()].stored = decoded;
   return decoded;
 }
 
@@ -227,11 +224,11 @@ ScaledStrip Scaled(std::span<const unsigned char> png,
                    const std::shared_ptr<const SharedPixels>& stored, float drawScale, int nFrames,
                    bool horizontal) {
   nFrames = std::max(nFrames, 1);
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  auto it = Shareable(store, png) ? store.strips.find(png.data()) : store.strips.end();
+  std::lock_guard<std::mutex> lock(storeMutex);
+  if (!Shareable(png)) return ScaleStrip(*stored, drawScale, nFrames, horizontal);
+  auto it = store->strips.find(png.data());
   // Only the strip the store holds for these bytes is shared.
-  if (it == store.strips.end() || it->second.stored != stored)
+  if (it == store->strips.end() || it->second.stored != stored)
     return ScaleStrip(*stored, drawScale, nFrames, horizontal);
   auto& scaled = it->second.scaled;
   const ScaledKey key{drawScale, nFrames, horizontal};
@@ -247,27 +244,26 @@ ScaledStrip Scaled(std::span<const unsigned char> png,
 }
 
 cairo_font_face_t* FontFace(std::span<const unsigned char> fontFile) {
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
-  if (!Shareable(store, fontFile)) return MakeFontFace(fontFile);
-  auto it = store.faces.find(fontFile.data());
-  if (it == store.faces.end()) {
+  std::lock_guard<std::mutex> lock(storeMutex);
+  if (!Shareable(fontFile)) return MakeFontFace(fontFile);
+  auto it = store->faces.find(fontFile.data());
+  if (it == store->faces.end()) {
     cairo_font_face_t* face = MakeFontFace(fontFile);
     if (face == nullptr) return nullptr;
-    it = store.faces.emplace(fontFile.data(), face).first;
+    it = store->faces.emplace(fontFile.data(), face).first;
   }
   return cairo_font_face_reference(it->second);
 }
 
 Counts Held() {
-  Store& store = TheStore();
-  std::lock_guard<std::mutex> lock(store.mutex);
+  std::lock_guard<std::mutex> lock(storeMutex);
   Counts counts;
-  counts.holders = store.holders;
-  counts.strips = static_cast<int>(store.strips.size());
-  for (const auto& [bytes, entry] : store.strips)
+  if (store == nullptr) return counts;
+  counts.holders = store->holders;
+  counts.strips = static_cast<int>(store->strips.size());
+  for (const auto& [bytes, entry] : store->strips)
     counts.scaled += static_cast<int>(entry.scaled.size());
-  counts.faces = static_cast<int>(store.faces.size());
+  counts.faces = static_cast<int>(store->faces.size());
   return counts;
 }
 

@@ -517,7 +517,6 @@ long ResidentKb() {
 // since a re-open reuses what the first one decoded.
 TEST_P(EditorWindowThroughHost, ReopeningTheEditorKeepsTheResidentMemoryFlat) {
   constexpr int kCycles = 200;
-  constexpr long kBoundKb = 10 * 1024;
   Start({});
   const long afterFirstOpen = ResidentKb();
   ASSERT_GT(afterFirstOpen, 0);
@@ -540,6 +539,7 @@ TEST_P(EditorWindowThroughHost, ReopeningTheEditorKeepsTheResidentMemoryFlat) {
   // so the resident memory says nothing about what the editor keeps.
   GTEST_SKIP() << "the bound on resident memory means nothing under AddressSanitizer";
 #else
+  constexpr long kBoundKb = 10 * 1024;
   EXPECT_LE(afterCycles - afterFirstOpen, kBoundKb);
 #endif
 }
