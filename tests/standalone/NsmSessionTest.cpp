@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <lo/lo.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,7 +74,9 @@ private:
     }
     if (r.path == "/nsm/server/announce" && test->client == nullptr) {
       lo_address source = lo_message_get_source(message);
-      test->client = lo_address_new_from_url(lo_address_get_url(source));
+      char* url = lo_address_get_url(source); // ours to free
+      test->client = lo_address_new_from_url(url);
+      std::free(url);
     }
     test->received.push_back(r);
     return 0;
