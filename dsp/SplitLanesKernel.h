@@ -53,17 +53,110 @@ template <class Isa, int W> inline typename Vec<Isa, W>::Type Splat(double x) {
     return typename Vec<Isa, W>::Type{x, x, x, x, x, x, x, x};
 }
 
-// Runs Depth sections in series, sections first to first + Depth - 1, on W
-// lanes from lane0, over the work rows [0, frames): each row's lane value is
-// the input, and the output replaces it. Each lane computes TickBiquad's
-// expression in its order.
+// The running state of Depth sections in series, sections first to first +
+// Depth - 1 of a step, on W lanes from lane0, over the work rows: each row's
+// lane value is the first section's input, and the last section's output
+// replaces it. Each lane computes TickBiquad's expression in its order.
 //
 // The sections run skewed: in turn i, section k takes sample i - k, the
 // output its predecessor produced in the turn before. So the sections of one
 // turn do not wait for each other, and a turn takes about as long as one
-// section rather than Depth of them in a row. The histories stay in
-// registers; the coefficients are read each turn from where the section's
-// current ones are (a read is cheaper than the registers they would take).
+// section rather than Depth of them in a row.
+//
+// A section's input is its predecessor's last output, which that section,
+// a sample ahead, has not yet replaced when this one ticks. The output of two
+// samples before is the one value a section does not need at once: with
+// sixteen vector registers (SSE2, AVX2) it waits in a row of outputs in
+// memory, since with it in registers too the histories of four sections
+// outgrow the registers and the compiler's spills fall on the outputs each
+// section waits for. With thirty-two (AVX-512) it stays in a register.
+template <class Isa, int W, int Depth> struct SkewedSections {
+  using V = typename Vec<Isa, W>::Type;
+  static constexpr bool kY2InRegisters = Isa::kWidth >= 8;
+  // The outputs, apart from the registers so that they stay registers:
+  // sample n of section k at rows[k][n + 2], the two before the chunk in front.
+  using Rows = double[kY2InRegisters ? 1 : Depth][kY2InRegisters ? 1 : SplitLanes::kChunk + 2][W];
+  SplitLanes::Section* sections;
+  int lane0;
+  Rows& rows;
+  V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
+
+  SkewedSections(SplitLanes& lanes, int step, int lane, int first, Rows& outputs)
+      : sections(lanes.steps[step].sections + first), lane0(lane), rows(outputs) {
+#pragma GCC unroll 16
+    for (int k = 0; k < Depth; ++k) {
+      const SplitLanes::Section& s = sections[k];
+      x1[k] = Load<Isa, W>(s.x1 + lane0);
+      x2[k] = Load<Isa, W>(s.x2 + lane0);
+      y1[k] = Load<Isa, W>(s.y1 + lane0);
+      y2[k] = Load<Isa, W>(s.y2 + lane0);
+      if constexpr (!kY2InRegisters) {
+        Store<Isa, W>(rows[k][1], y1[k]);
+        Store<Isa, W>(rows[k][0], y2[k]);
+      }
+    }
+  }
+
+  // Section k at sample n with coefficients c (b0 b1 b2 a1 a2).
+  __attribute__((always_inline)) void Tick(int k, int n, const V* c,
+                                           double (*work)[SplitLanes::kLanes]) {
+    const V offset = Splat<Isa, W>(kAntiDenormal);
+    const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : y1[k == 0 ? 0 : k - 1];
+    const V xo = x + offset;
+    const V before = kY2InRegisters ? y2[k] : Load<Isa, W>(rows[k][kY2InRegisters ? 0 : n]);
+    const V y = c[0] * xo + c[1] * x1[k] + c[2] * x2[k] - c[3] * y1[k] - c[4] * before + offset;
+    x2[k] = x1[k];
+    x1[k] = xo;
+    if constexpr (kY2InRegisters)
+      y2[k] = y1[k];
+    else
+      Store<Isa, W>(rows[k][n + 2], y);
+    y1[k] = y;
+    if (k == Depth - 1) Store<Isa, W>(work[n] + lane0, y);
+  }
+
+  // Gives the histories back after `frames` samples.
+  void Save(int frames) {
+#pragma GCC unroll 16
+    for (int k = 0; k < Depth; ++k) {
+      SplitLanes::Section& s = sections[k];
+      Store<Isa, W>(s.x1 + lane0, x1[k]);
+      Store<Isa, W>(s.x2 + lane0, x2[k]);
+      Store<Isa, W>(s.y1 + lane0, y1[k]);
+      Store<Isa, W>(s.y2 + lane0,
+                    kY2InRegisters ? y2[k] : Load<Isa, W>(rows[k][kY2InRegisters ? 0 : frames]));
+    }
+  }
+};
+
+// The turns of Depth skewed sections over `frames` samples: in turn i,
+// before(i), then tick(k, i - k) for the sections from the last to the first,
+// so that each reads its predecessor's output of the turn before. Only
+// sections whose sample lies in [0, frames) tick; in the steady turns, which
+// run in a loop of their own, that is every one.
+template <int Depth, class Before, class Tick>
+__attribute__((always_inline)) inline void RunTurns(int frames, Before before, Tick tick) {
+  const auto edge = [&](int i) __attribute__((always_inline)) {
+    before(i);
+#pragma GCC unroll 16
+    for (int k = Depth - 1; k >= 0; --k)
+      if (i - k >= 0 && i - k < frames) tick(k, i - k);
+  };
+  const int steadyEnd = frames; // first turn whose first section has no sample
+  int i = 0;
+  for (; i < Depth - 1 && i < steadyEnd; ++i) edge(i);
+  for (; i < steadyEnd; ++i) {
+    before(i);
+#pragma GCC unroll 16
+    for (int k = Depth - 1; k >= 0; --k) tick(k, i - k);
+  }
+  for (; i < frames + Depth - 1; ++i) edge(i);
+}
+
+// Runs Depth sections of W lanes over the chunk (SkewedSections), taking the
+// chunk's designs at their samples. The coefficients are read each turn from
+// where the section's current ones are (a read is cheaper than the registers
+// they would take).
 //
 // With designs, the coefficients the group's sections take from a sample on
 // are blended once, the turn before the first section reaches that sample,
@@ -80,7 +173,8 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
   struct Coefficients {
     V section[Depth][5];
   };
-  SplitLanes::Section* sections = lanes.steps[step].sections + first;
+  alignas(64) typename SkewedSections<Isa, W, Depth>::Rows outputs;
+  SkewedSections<Isa, W, Depth> run(lanes, step, lane0, first, outputs);
   double(*work)[SplitLanes::kLanes] = lanes.work;
 
   // The sets in use reach from the sample of the last section to one ahead
@@ -92,11 +186,9 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
   const Coefficients* changes[kRing] = {}; // by sample modulo kRing: its new set, if any
   const Coefficients* latest = &initial;   // the newest set
   const V* coefficients[Depth];            // per section, the vectors in force
-  V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
-  V carry[Depth]; // the output of section k in the last turn
 #pragma GCC unroll 16
   for (int k = 0; k < Depth; ++k) {
-    const SplitLanes::Section& s = sections[k];
+    const SplitLanes::Section& s = run.sections[k];
     V* c = initial.section[k];
     c[0] = Load<Isa, W>(s.b0 + lane0);
     c[1] = Load<Isa, W>(s.b1 + lane0);
@@ -104,13 +196,7 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
     c[3] = Load<Isa, W>(s.a1 + lane0);
     c[4] = Load<Isa, W>(s.a2 + lane0);
     coefficients[k] = c;
-    x1[k] = Load<Isa, W>(s.x1 + lane0);
-    x2[k] = Load<Isa, W>(s.x2 + lane0);
-    y1[k] = Load<Isa, W>(s.y1 + lane0);
-    y2[k] = Load<Isa, W>(s.y2 + lane0);
-    carry[k] = V{};
   }
-  const V offset = Splat<Isa, W>(kAntiDenormal);
   int next = 0; // the next design to take
 
   // Blends the set of sample f from the designs taken there, if any. Done a
@@ -150,39 +236,23 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
   };
   if constexpr (kDesigns) prepare(0);
 
-  // Turn i, the sections from the last to the first, so that each reads its
-  // predecessor's output of the turn before. Only sections whose sample lies
-  // in [0, frames) run; in the steady turns that is every one.
-  const int turns = frames + Depth - 1;
-  for (int i = 0; i < turns; ++i) {
-    if constexpr (kDesigns) prepare(i + 1);
-    const bool steady = i >= Depth - 1 && i < frames;
-#pragma GCC unroll 16
-    for (int k = Depth - 1; k >= 0; --k) {
-      const int n = i - k;
-      if (!steady && (n < 0 || n >= frames)) continue;
-      if constexpr (kDesigns) {
-        if (const Coefficients* change = changes[n % kRing]) coefficients[k] = change->section[k];
-      }
-      const V* c = coefficients[k];
-      const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : carry[k == 0 ? 0 : k - 1];
-      const V xo = x + offset;
-      const V y = c[0] * xo + c[1] * x1[k] + c[2] * x2[k] - c[3] * y1[k] - c[4] * y2[k] + offset;
-      x2[k] = x1[k];
-      x1[k] = xo;
-      y2[k] = y1[k];
-      y1[k] = y;
-      if (k == Depth - 1)
-        Store<Isa, W>(work[n] + lane0, y);
-      else
-        carry[k] = y;
-    }
-  }
+  RunTurns<Depth>(
+      frames,
+      [&](int i) __attribute__((always_inline)) {
+        if constexpr (kDesigns) prepare(i + 1);
+      },
+      [&](int k, int n) __attribute__((always_inline)) {
+        if constexpr (kDesigns) {
+          if (const Coefficients* change = changes[n % kRing]) coefficients[k] = change->section[k];
+        }
+        run.Tick(k, n, coefficients[k], work);
+      });
 
+  run.Save(frames);
+  if constexpr (kDesigns) {
 #pragma GCC unroll 16
-  for (int k = 0; k < Depth; ++k) {
-    SplitLanes::Section& s = sections[k];
-    if constexpr (kDesigns) {
+    for (int k = 0; k < Depth; ++k) {
+      SplitLanes::Section& s = run.sections[k];
       const V* c = coefficients[k];
       Store<Isa, W>(s.b0 + lane0, c[0]);
       Store<Isa, W>(s.b1 + lane0, c[1]);
@@ -190,17 +260,24 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
       Store<Isa, W>(s.a1 + lane0, c[3]);
       Store<Isa, W>(s.a2 + lane0, c[4]);
     }
-    Store<Isa, W>(s.x1 + lane0, x1[k]);
-    Store<Isa, W>(s.x2 + lane0, x2[k]);
-    Store<Isa, W>(s.y1 + lane0, y1[k]);
-    Store<Isa, W>(s.y2 + lane0, y2[k]);
   }
 }
 
-// One vector's worth of lanes of a step over the chunk, all its sections four
-// at a time: sections in series can run one group after another over the
-// rows, since each group only needs the previous group's outputs, which the
-// rows then hold.
+// RunSections with or without the chunk's designs.
+template <class Isa, int W, int Depth>
+void RunSkewed(SplitLanes& lanes, int step, int lane0, int first, int frames,
+               const GroupDesigns<Isa, W>& designs) {
+  if (designs.count > 0)
+    RunSections<Isa, W, Depth, true>(lanes, step, lane0, first, frames, designs);
+  else
+    RunSections<Isa, W, Depth, false>(lanes, step, lane0, first, frames, designs);
+}
+
+// One vector's worth of lanes of a step over the chunk, a few of its
+// sections at a time: sections in series can run one group after another over
+// the rows, since each group only needs the previous group's outputs, which
+// the rows then hold. Four at a time on AVX2 and AVX-512, two on SSE2, where
+// four were slower (measured).
 template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int lane0, int frames) {
   using M = typename Mask<Isa, W>::Type;
   GroupDesigns<Isa, W> designs;
@@ -217,76 +294,42 @@ template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int l
     for (int d = 0; d < lanes.designCount; ++d)
       if (slots & (1u << lanes.designs[d].slot)) designs.list[designs.count++] = &lanes.designs[d];
   const int depth = 2 * lanes.pairs;
-  for (int k = 0; k < depth; k += 4) {
-    const bool four = depth - k >= 4;
-    if (designs.count > 0) {
-      if (four)
-        RunSections<Isa, W, 4, true>(lanes, step, lane0, k, frames, designs);
-      else
-        RunSections<Isa, W, 2, true>(lanes, step, lane0, k, frames, designs);
-    } else {
-      if (four)
-        RunSections<Isa, W, 4, false>(lanes, step, lane0, k, frames, designs);
-      else
-        RunSections<Isa, W, 2, false>(lanes, step, lane0, k, frames, designs);
+  for (int k = 0; k < depth;) {
+    if constexpr (Isa::kWidth >= 4) {
+      if (depth - k >= 4) {
+        RunSkewed<Isa, W, 4>(lanes, step, lane0, k, frames, designs);
+        k += 4;
+        continue;
+      }
     }
+    RunSkewed<Isa, W, 2>(lanes, step, lane0, k, frames, designs);
+    k += 2;
   }
 }
 
-// The sections first to first + Depth - 1 of W lanes from lane0, without
-// designs, for running two such groups in the same turns (RunGroupPair): each
-// tick is RunSections' for one section and sample.
-template <class Isa, int W, int Depth> struct PlainSections {
+// The sections first to first + Depth - 1 of W lanes from lane0 with the
+// coefficients they hold, for running two such groups in the same turns
+// (RunGroupPair).
+template <class Isa, int W, int Depth> struct PlainSections : SkewedSections<Isa, W, Depth> {
   using V = typename Vec<Isa, W>::Type;
-  SplitLanes::Section* sections;
-  int lane0;
   V c[Depth][5];
-  V x1[Depth], x2[Depth], y1[Depth], y2[Depth];
-  V carry[Depth];
 
-  PlainSections(SplitLanes& lanes, int step, int lane, int first)
-      : sections(lanes.steps[step].sections + first), lane0(lane) {
+  PlainSections(SplitLanes& lanes, int step, int lane, int first,
+                typename SkewedSections<Isa, W, Depth>::Rows& outputs)
+      : SkewedSections<Isa, W, Depth>(lanes, step, lane, first, outputs) {
 #pragma GCC unroll 16
     for (int k = 0; k < Depth; ++k) {
-      const SplitLanes::Section& s = sections[k];
-      c[k][0] = Load<Isa, W>(s.b0 + lane0);
-      c[k][1] = Load<Isa, W>(s.b1 + lane0);
-      c[k][2] = Load<Isa, W>(s.b2 + lane0);
-      c[k][3] = Load<Isa, W>(s.a1 + lane0);
-      c[k][4] = Load<Isa, W>(s.a2 + lane0);
-      x1[k] = Load<Isa, W>(s.x1 + lane0);
-      x2[k] = Load<Isa, W>(s.x2 + lane0);
-      y1[k] = Load<Isa, W>(s.y1 + lane0);
-      y2[k] = Load<Isa, W>(s.y2 + lane0);
-      carry[k] = V{};
+      const SplitLanes::Section& s = this->sections[k];
+      c[k][0] = Load<Isa, W>(s.b0 + lane);
+      c[k][1] = Load<Isa, W>(s.b1 + lane);
+      c[k][2] = Load<Isa, W>(s.b2 + lane);
+      c[k][3] = Load<Isa, W>(s.a1 + lane);
+      c[k][4] = Load<Isa, W>(s.a2 + lane);
     }
   }
 
   __attribute__((always_inline)) void Tick(int k, int n, double (*work)[SplitLanes::kLanes]) {
-    const V offset = Splat<Isa, W>(kAntiDenormal);
-    const V x = k == 0 ? Load<Isa, W>(work[n] + lane0) : carry[k == 0 ? 0 : k - 1];
-    const V xo = x + offset;
-    const V* ck = c[k];
-    const V y = ck[0] * xo + ck[1] * x1[k] + ck[2] * x2[k] - ck[3] * y1[k] - ck[4] * y2[k] + offset;
-    x2[k] = x1[k];
-    x1[k] = xo;
-    y2[k] = y1[k];
-    y1[k] = y;
-    if (k == Depth - 1)
-      Store<Isa, W>(work[n] + lane0, y);
-    else
-      carry[k] = y;
-  }
-
-  void Save() {
-#pragma GCC unroll 16
-    for (int k = 0; k < Depth; ++k) {
-      SplitLanes::Section& s = sections[k];
-      Store<Isa, W>(s.x1 + lane0, x1[k]);
-      Store<Isa, W>(s.x2 + lane0, x2[k]);
-      Store<Isa, W>(s.y1 + lane0, y1[k]);
-      Store<Isa, W>(s.y2 + lane0, y2[k]);
-    }
+    SkewedSections<Isa, W, Depth>::Tick(k, n, c[k], work);
   }
 };
 
@@ -301,21 +344,18 @@ void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames)
   double(*work)[SplitLanes::kLanes] = lanes.work;
   const auto run = [&](auto depth, int first) __attribute__((always_inline)) {
     constexpr int Depth = decltype(depth)::value;
-    PlainSections<Isa, WA, Depth> a(lanes, step, laneA, first);
-    PlainSections<Isa, WB, Depth> b(lanes, step, laneB, first);
-    const int turns = frames + Depth - 1;
-    for (int i = 0; i < turns; ++i) {
-      const bool steady = i >= Depth - 1 && i < frames;
-#pragma GCC unroll 16
-      for (int k = Depth - 1; k >= 0; --k) {
-        const int n = i - k;
-        if (!steady && (n < 0 || n >= frames)) continue;
-        a.Tick(k, n, work);
-        b.Tick(k, n, work);
-      }
-    }
-    a.Save();
-    b.Save();
+    alignas(64) typename SkewedSections<Isa, WA, Depth>::Rows outputsA;
+    alignas(64) typename SkewedSections<Isa, WB, Depth>::Rows outputsB;
+    PlainSections<Isa, WA, Depth> a(lanes, step, laneA, first, outputsA);
+    PlainSections<Isa, WB, Depth> b(lanes, step, laneB, first, outputsB);
+    RunTurns<Depth>(
+        frames, [](int) {},
+        [&](int k, int n) __attribute__((always_inline)) {
+          a.Tick(k, n, work);
+          b.Tick(k, n, work);
+        });
+    a.Save(frames);
+    b.Save(frames);
   };
   const int depth = 2 * lanes.pairs;
   for (int k = 0; k < depth; k += 2) run(std::integral_constant<int, 2>{}, k);
@@ -334,13 +374,8 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   constexpr int W = Isa::kWidth;
   const int count = kStepLanes[step];
   int lane0 = 0;
-  // Paired, a group runs its sections two at a time. With more than two
-  // sections per cascade (48 dB/Oct) that pays only where 32 vector registers
-  // hold all the histories (AVX-512); with 16, a group alone running four at
-  // a time is faster.
-  const bool pair = lanes.pairs == 1 || W >= 8;
   const auto plain = [&](int lane, auto width) {
-    return pair && !(GroupSlots<Isa, decltype(width)::value>(step, lane) & lanes.designSlots);
+    return !(GroupSlots<Isa, decltype(width)::value>(step, lane) & lanes.designSlots);
   };
   using Wide = std::integral_constant<int, W>;
   for (; lane0 + W <= count; lane0 += W) {
