@@ -160,6 +160,14 @@ template <class Isa> void MixChunk(const SplitLanes& lanes, MonitorChunk& c, int
   const int pairCount = multi ? kPairs : 1;
   const V zero = V{};
   V last[2] = {zero, zero};
+  // Copies of what the loop reads, which the output stores could otherwise
+  // be taken to change.
+  int32_t route[MonitorChunk::kBands];
+  for (int k = 0; k < MonitorChunk::kBands; ++k) route[k] = c.route[k];
+  double* out[MonitorChunk::kMaxOutputs];
+  for (int k = 0; k < MonitorChunk::kMaxOutputs; ++k) out[k] = c.out[k];
+  const int outputs = c.outputs;
+  const double volume = c.volume;
   for (int n = 0; n < frames; n += W) {
     const V L = Load<Isa, W>(c.dryLeft + n);
     const V R = Load<Isa, W>(c.dryRight + n);
@@ -170,12 +178,17 @@ template <class Isa> void MixChunk(const SplitLanes& lanes, MonitorChunk& c, int
 
     if (!c.allBypassed) {
       if (multi) {
-        for (int k = 0; k < MonitorChunk::kBands; ++k) {
-          const int32_t route = c.route[k];
-          if (route < 0 || route >= kPairs) continue; // out of range: the band is dropped
-          const V g = Load<Isa, W>(c.bandGain[k] + n);
-          pairs[route][0] = pairs[route][0] + g * Load<Isa, W>(bandsL[k] + n);
-          pairs[route][1] = pairs[route][1] + g * Load<Isa, W>(bandsR[k] + n);
+        // Each pair sums its bands in band order; a band routed out of range
+        // matches no pair and is dropped.
+#pragma GCC unroll 5
+        for (int q = 0; q < kPairs; ++q) {
+#pragma GCC unroll 5
+          for (int k = 0; k < MonitorChunk::kBands; ++k) {
+            if (route[k] != q) continue;
+            const V g = Load<Isa, W>(c.bandGain[k] + n);
+            pairs[q][0] = pairs[q][0] + g * Load<Isa, W>(bandsL[k] + n);
+            pairs[q][1] = pairs[q][1] + g * Load<Isa, W>(bandsR[k] + n);
+          }
         }
         if (c.anyFading) {
           pairs[0][0] = fading ? pairs[0][0] * (1.0 - H) + H * L : pairs[0][0];
@@ -242,8 +255,9 @@ template <class Isa> void MixChunk(const SplitLanes& lanes, MonitorChunk& c, int
     }
 
     const V dim = Load<Isa, W>(c.dim + n);
-    for (int k = 0; k < c.outputs; ++k)
-      StoreFrames<Isa, W>(c.out[k], n, frames, pairs[k / 2][k % 2] * dim * c.volume);
+#pragma GCC unroll 10
+    for (int k = 0; k < MonitorChunk::kMaxOutputs; ++k)
+      if (k < outputs) StoreFrames<Isa, W>(out[k], n, frames, pairs[k / 2][k % 2] * dim * volume);
     if (n + W >= frames) {
       // The bypassed dry path's pair is pair 0 even in "MultiChannel".
       last[0] = pairs[pairCount - 1][0];
