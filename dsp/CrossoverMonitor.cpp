@@ -38,31 +38,49 @@ bool SameBits(double a, double b) {
   return x == y;
 }
 
+// Sets all kChunk samples of `out` to `value`, unless they hold it already.
+void FillConstant(double* out, double value, MonitorChunk::Constant& constant) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (constant.known && constant.bits == bits) return;
+  std::fill(out, out + kChunk, value);
+  constant = {true, bits};
+}
+
 // `count` steps of the smoother toward `target` into `out`. A step that
 // leaves the state as it was will do so ever after, so from there on the rest
 // is that value. Returns whether the values vary within the chunk.
-bool FillSmoother(ParamSmoother& s, double target, double* out, int count) {
+bool FillSmoother(ParamSmoother& s, double target, double* out, int count,
+                  MonitorChunk::Constant& constant) {
   for (int i = 0; i < count; ++i) {
     const double before = s.state;
-    out[i] = StepSmoother(s, target);
-    if (SameBits(out[i], before)) {
-      std::fill(out + i + 1, out + count, out[i]);
-      return i > 0;
+    const double value = StepSmoother(s, target);
+    if (SameBits(value, before)) {
+      if (i == 0) {
+        FillConstant(out, value, constant);
+        return false;
+      }
+      std::fill(out + i, out + count, value);
+      constant.known = false;
+      return true;
     }
+    out[i] = value;
   }
+  constant.known = false;
   return true;
 }
 
 // `count` steps of the dim ramp into `out`. A ramp at its end stays at its
 // target.
-void FillDimRamp(LinearRamp& r, double* out, int count) {
+void FillDimRamp(LinearRamp& r, double* out, int count, MonitorChunk::Constant& constant) {
   if (r.counter >= r.lengthSamples) {
     r.counter = r.lengthSamples;
     r.current = r.target;
-    std::fill(out, out + count, r.current);
+    FillConstant(out, r.current, constant);
     return;
   }
   for (int i = 0; i < count; ++i) out[i] = StepLinearRamp(r);
+  constant.known = false;
 }
 
 // The output volume, with its exponential computed only when the setting moved.
@@ -163,12 +181,13 @@ void PrepareChunkValues(MonitorProcessorState& state, const MonitorSettings& set
   for (int k = 0; k < MonitorChunk::kBands; ++k) c.route[k] = settings.channelRoute[k];
   c.volume = volume.For(settings.outputVolumeDb);
 
-  const bool scMoves =
-      FillSmoother(state.sideChainSmoother, c.scMonitor ? 1.0 : 0.0, c.sideChain, count);
+  const bool scMoves = FillSmoother(state.sideChainSmoother, c.scMonitor ? 1.0 : 0.0, c.sideChain,
+                                    count, c.sideChainConstant);
   c.needSide = c.scMonitor || scMoves || IsFading(c.sideChain[0]);
 
   const double bypassTarget = settings.bypass == 1 ? 1.0 : 0.0;
-  const bool bypassMoves = FillSmoother(state.bypassSmoother, bypassTarget, c.bypass, count);
+  const bool bypassMoves =
+      FillSmoother(state.bypassSmoother, bypassTarget, c.bypass, count, c.bypassConstant);
   const bool firstFading = IsFading(c.bypass[0]);
   c.bypassOn = bypassTarget == 1.0;
   c.anyFading = bypassMoves || firstFading;
@@ -178,7 +197,8 @@ void PrepareChunkValues(MonitorProcessorState& state, const MonitorSettings& set
   double gainSum = 0.0;
   for (int k = 0; k < MonitorChunk::kBands; ++k) {
     const double target = settings.bandGain[k];
-    FillSmoother(state.bandGainSmoothers[k], std::fabs(target), c.bandGain[k], count);
+    FillSmoother(state.bandGainSmoothers[k], std::fabs(target), c.bandGain[k], count,
+                 c.bandGainConstant[k]);
     gainSum += target;
   }
   // The all-bands smoother steps in modes 0 to 4, on the samples not bypassed.
@@ -186,15 +206,16 @@ void PrepareChunkValues(MonitorProcessorState& state, const MonitorSettings& set
     const double target = gainSum > 4.5 ? 1.0 : 0.0;
     ParamSmoother& s = state.allBandsSmoother;
     if (!c.anyBypassed) {
-      FillSmoother(s, target, c.allBands, count);
+      FillSmoother(s, target, c.allBands, count, c.allBandsConstant);
     } else {
       for (int i = 0; i < count; ++i) {
         if (IsFading(c.bypass[i])) StepSmoother(s, target);
         c.allBands[i] = s.state;
       }
+      c.allBandsConstant.known = false;
     }
   }
-  FillDimRamp(state.dimRamp, c.dim, count);
+  FillDimRamp(state.dimRamp, c.dim, count, c.dimConstant);
 }
 
 } // namespace

@@ -23,6 +23,14 @@ struct MonitorChunk {
   alignas(64) double bandGain[kBands][kChunk];
   alignas(64) double allBands[kChunk]; // where it is stepped; else its last value
   alignas(64) double dim[kChunk];
+  // Per array above, whether all kChunk samples hold one value (its bits), so
+  // that a settled value is written once rather than every chunk.
+  struct Constant {
+    bool known = false;
+    uint64_t bits = 0;
+  };
+  Constant sideChainConstant, bypassConstant, bandGainConstant[kBands], allBandsConstant,
+      dimConstant;
   // The dry signal (after the side-chain crossfade), written by the lane path.
   alignas(64) double dryLeft[kChunk];
   alignas(64) double dryRight[kChunk];

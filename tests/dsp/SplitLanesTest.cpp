@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -225,7 +226,8 @@ TEST_P(LanePaths, ProcessorIsTheBaselineBitForBit) {
 // Fades that overlap within a chunk, where the lanes keep one branch or the
 // other per sample and the all-bands smoother steps only on samples not
 // bypassed: from settled settings, one change, then blocks of an odd length
-// through the fades. The lane path must follow the baseline bit for bit.
+// through the fades, and once settled back to the first settings. The lane path must follow the
+// baseline bit for bit.
 TEST_P(LanePaths, OverlappingFadesAreTheBaselineBitForBit) {
   using Change = void (*)(MonitorSettings&);
   struct Scenario {
@@ -295,8 +297,10 @@ TEST_P(LanePaths, OverlappingFadesAreTheBaselineBitForBit) {
       lanePtrs[c] = outLanes[c].data();
       basePtrs[c] = outBase[c].data();
     }
+    const MonitorSettings first = settings;
     for (int block = 0; block < 120; ++block) {
       if (block == 30) sc.after(settings); // settled by now
+      if (block == 75) settings = first;   // and back to values settled before
       for (auto& channel : in)
         for (double& x : channel) x = noise(rng);
       ProcessCrossoverMonitor(*lanes, settings, 0, inPtrs, lanePtrs, kFrames, sc.nIn, sc.nOut);
@@ -309,6 +313,43 @@ TEST_P(LanePaths, OverlappingFadesAreTheBaselineBitForBit) {
       ASSERT_TRUE(SameBits(lanes->allBandsSmoother.state, base->allBandsSmoother.state))
           << "block " << block;
     }
+  }
+}
+
+// A smoother set straight to a new value by a reset, settled there from the
+// reset's first sample on: the chunk must take the new value, not keep the
+// settled one it held before.
+TEST_P(LanePaths, ValuesSetByAResetAreTheBaselineBitForBit) {
+  MonitorSettings settings;
+  auto lanes = std::make_unique<MonitorProcessorState>();
+  lanes->lanes.path = GetParam();
+  lanes->lastSampleRate = 48000.0;
+  InitProcessorOnConstruction(*lanes, settings);
+  auto base = std::make_unique<MonitorProcessorState>(*lanes);
+  constexpr int kFrames = 2048; // a smoother takes some 20000 samples to settle exactly
+  std::vector<double> in[2], outLanes[2], outBase[2];
+  double *inPtrs[2], *lanePtrs[2], *basePtrs[2];
+  for (int c = 0; c < 2; ++c) {
+    in[c].assign(kFrames, 0.0);
+    for (int n = 0; n < kFrames; ++n) in[c][n] = std::sin(0.01 * (n + 1) * (c + 1));
+    outLanes[c].resize(kFrames);
+    outBase[c].resize(kFrames);
+    inPtrs[c] = in[c].data();
+    lanePtrs[c] = outLanes[c].data();
+    basePtrs[c] = outBase[c].data();
+  }
+  for (int block = 0; block < 30; ++block) {
+    if (block == 20) { // every band gain settled at 1; band 3 muted and the state reset
+      settings.bandGain[3] = 0.0;
+      InitProcessorOnConstruction(*lanes, settings);
+      InitProcessorOnConstruction(*base, settings);
+    }
+    ProcessCrossoverMonitor(*lanes, settings, 0, inPtrs, lanePtrs, kFrames, 2, 2);
+    baseline::ProcessCrossoverMonitor(*base, settings, 0, inPtrs, basePtrs, kFrames, 2, 2);
+    for (int c = 0; c < 2; ++c)
+      for (int n = 0; n < kFrames; ++n)
+        ASSERT_TRUE(SameBits(outLanes[c][n], outBase[c][n]))
+            << "block " << block << " output " << c << " sample " << n;
   }
 }
 
