@@ -114,27 +114,6 @@ void DesignCrossoverBankPair(CrossoverBank& left, CrossoverBank& right, const do
   UpdateCrossoverBankPair(left, right, none, hz, order, sampleRate);
 }
 
-uint32_t PlanCrossoverDesign(CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
-                             double sampleRate) {
-  const bool everything =
-      !record.valid || record.order != order || !(record.sampleRate == sampleRate);
-  if (everything) {
-    for (int j = 0; j < BiquadCascade::kSections / 2; ++j)
-      record.pairQ[j] = ButterworthPairQ(j, order);
-    record.valid = true;
-    record.order = order;
-    record.sampleRate = sampleRate;
-  }
-  uint32_t slots = everything ? 0xFu : 0u;
-#pragma GCC unroll 4
-  for (int slot = 0; slot < 4; ++slot) {
-    const double f = CrossoverDesignHz(hz[slot], sampleRate);
-    slots |= static_cast<uint32_t>(!(record.hz[slot] == f)) << slot;
-    record.hz[slot] = f;
-  }
-  return slots;
-}
-
 void UpdateCrossoverBankPair(CrossoverBank& left, CrossoverBank& right,
                              CrossoverDesignRecord& record, const double (&hz)[4], int32_t order,
                              double sampleRate) {

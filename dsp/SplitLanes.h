@@ -52,7 +52,8 @@ struct SplitLanes {
   static constexpr int kLanes = 16; // lanes a step can hold
   static constexpr int kMaxDesigns = 512;
   static constexpr int kPoolSize = 8192;
-  // Coefficients per section pair of a design: low-pass b0 b1 b2 a1 a2, then high-pass.
+  // Coefficients per section pair of a design: b0 b1 b2 a1 a2, each as the
+  // low-pass's beside the high-pass's.
   static constexpr int kPairValues = 10;
 
   // One section of every lane of a step: coefficients and history.
@@ -85,14 +86,25 @@ struct SplitLanes {
   int32_t designCount = 0;
   uint32_t designSlots = 0;   // the slots with designs in the chunk (bit k for f(k+1))
   int32_t designCapacity = 0; // designs a chunk can take at the current number of pairs
+  // Each design's frequency and rate as handed over; the split works their
+  // sines and cosines out for the whole chunk in one go (library calls in a
+  // row overlap, one per sample among the glide's bookkeeping does not).
+  double designHz[kMaxDesigns] = {};
+  double designRate[kMaxDesigns] = {};
   // The sine and cosine of each design's angle, and the Q of each section
   // pair: the lane path works the coefficients out from them for all the
-  // chunk's designs at once, into the pool: value v of pair j of design d at
-  // pool[(v * pairs + j) * designCapacity + d].
+  // chunk's designs at once, into the pool: coefficient c (b0 b1 b2 a1 a2) of
+  // pair j of design d at pool[((d * pairs + j) * 5 + c) * 2], the low-pass's
+  // and beside it the high-pass's. Lanes run a slot's low-pass and high-pass
+  // side by side, so a pair of them reads its coefficients as one vector.
   alignas(64) double designSin[kMaxDesigns] = {};
   alignas(64) double designCos[kMaxDesigns] = {};
   double pairQ[BiquadCascade::kSections / 2] = {};
   alignas(64) double pool[kPoolSize];
+  // Per slot with designs, where in the pool the design in force at each
+  // sample of the chunk starts (-1 before the slot's first design), so that
+  // lanes taking a design every sample read it from there.
+  int32_t designAt[4][kChunk];
 };
 
 // Lanes per step, and the bank (0 left, 1 right) and cascade of each lane.
@@ -142,12 +154,19 @@ void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverB
 void ClearLaneDesigns(SplitLanes& lanes);
 
 // Whether the designs of all four slots would still fit into the chunk.
-bool LaneDesignsHaveRoom(const SplitLanes& lanes);
+inline bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
+  return lanes.designCount + 4 <= lanes.designCapacity;
+}
 
 // Hands the lanes designs of the slots PlanCrossoverDesign names for these
 // settings (the record is what the lanes hold), in force from `frame` on.
 void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
                     const double (&hz)[4], int32_t order, double sampleRate);
+
+// Before a chunk of `frames` samples is split with designs: the sine and
+// cosine of every design (MakeBiquadAngle of its frequency and rate) into
+// designSin and designCos, and designAt. The split calls it.
+void PrepareLaneDesigns(SplitLanes& lanes, int frames);
 
 // Splits `frames` (1 to kChunk) samples of input[0] and input[1] into bands,
 // taking each design at its sample. The designs' coefficients are worked out

@@ -13,6 +13,7 @@
 #include "dsp/SplitLanes.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace lanes_kernel {
 
@@ -211,15 +212,15 @@ void RunSections(SplitLanes& lanes, int step, int lane0, int first, int frames,
         const SplitLanes::Design& d = *designs.list[next];
         const auto low = designs.lowPass[d.slot];
         const auto high = designs.highPass[d.slot];
-        const double* values = lanes.pool + (designs.list[next] - lanes.designs);
-        const int stride = lanes.pairs * lanes.designCapacity; // from one value to the next
+        const double* values = lanes.pool + (designs.list[next] - lanes.designs) * lanes.pairs *
+                                                SplitLanes::kPairValues;
 #pragma GCC unroll 16
         for (int k = 0; k < Depth; k += 2) {
-          const double* v = values + (first + k) / 2 * lanes.designCapacity;
+          const double* v = values + (first + k) / 2 * SplitLanes::kPairValues;
 #pragma GCC unroll 5
           for (int c = 0; c < 5; ++c) {
-            const V lowValue = Splat<Isa, W>(v[c * stride]);
-            const V highValue = Splat<Isa, W>(v[(5 + c) * stride]);
+            const V lowValue = Splat<Isa, W>(v[2 * c]);
+            const V highValue = Splat<Isa, W>(v[2 * c + 1]);
             if (designs.everyLane[d.slot]) { // both sections of the pair alike
               set.section[k][c] = set.section[k + 1][c] = low ? lowValue : highValue;
             } else {
@@ -273,6 +274,87 @@ void RunSkewed(SplitLanes& lanes, int step, int lane0, int first, int frames,
     RunSections<Isa, W, Depth, false>(lanes, step, lane0, first, frames, designs);
 }
 
+template <class Isa, int W> uint32_t GroupSlots(int step, int lane0);
+
+// How a group of lanes takes the chunk's designs: not at all; a design every
+// sample, read straight from the pool (SampleDesignSections); or blended into
+// sets at their samples (RunSections). Straight from the pool when the lanes
+// are the low-pass and high-pass of one slot in turn, so that the pool's
+// pairs of values are their coefficients, and the slot has a design in force
+// from the chunk's first sample on, as while it glides.
+enum class GroupTakes { kNone, kEverySample, kBlended };
+
+template <class Isa, int W> GroupTakes HowGroupTakes(const SplitLanes& lanes, int step, int lane0) {
+  const uint32_t slots = GroupSlots<Isa, W>(step, lane0);
+  if (!(slots & lanes.designSlots)) return GroupTakes::kNone;
+  if (W > 4 || (slots & (slots - 1)) != 0) return GroupTakes::kBlended;
+  for (int i = 0; i < W; ++i)
+    if ((kStepCascades[step][lane0 + i].cascade % 2 == 1) != (i % 2 == 0)) // odd: the low-pass
+      return GroupTakes::kBlended;
+  return lanes.designAt[__builtin_ctz(slots)][0] >= 0 ? GroupTakes::kEverySample
+                                                      : GroupTakes::kBlended;
+}
+
+// Sections first to first + Depth - 1 of W lanes from lane0 that take a
+// design every sample (GroupTakes::kEverySample): each tick reads its
+// sample's coefficients from the pool, the low-pass's and high-pass's value
+// side by side, repeated over the lanes. Nothing is blended or copied per
+// sample, and the sections leave with the last sample's design.
+template <class Isa, int W, int Depth> struct SampleDesignSections : SkewedSections<Isa, W, Depth> {
+  using Base = SkewedSections<Isa, W, Depth>;
+  using V = typename Vec<Isa, W>::Type;
+  const double* pool; // design 0's section pair first / 2
+  const int32_t* at;  // per sample, where its design starts in the pool
+
+  SampleDesignSections(SplitLanes& lanes, int step, int lane, int first,
+                       typename Base::Rows& outputs)
+      : Base(lanes, step, lane, first, outputs),
+        pool(lanes.pool + first / 2 * SplitLanes::kPairValues),
+        at(lanes.designAt[kCascadeSlot[kStepCascades[step][lane].cascade]]) {}
+
+  __attribute__((always_inline)) static V Values(const double* p) {
+    const typename Vec<Isa, 2>::Type pair = Load<Isa, 2>(p);
+    if constexpr (W == 2)
+      return pair;
+    else
+      return __builtin_shufflevector(pair, pair, 0, 1, 0, 1);
+  }
+
+  __attribute__((always_inline)) void Tick(int k, int n, double (*work)[SplitLanes::kLanes]) {
+    const double* v = pool + at[n] + k / 2 * SplitLanes::kPairValues;
+    const V c[5] = {Values(v), Values(v + 2), Values(v + 4), Values(v + 6), Values(v + 8)};
+    Base::Tick(k, n, c, work);
+  }
+
+  // Gives the histories back and the coefficients of the last sample's design.
+  void Save(int frames) {
+    Base::Save(frames);
+    const double* v = pool + at[frames - 1];
+#pragma GCC unroll 16
+    for (int k = 0; k < Depth; ++k) {
+      SplitLanes::Section& s = this->sections[k];
+      const double* p = v + k / 2 * SplitLanes::kPairValues;
+      Store<Isa, W>(s.b0 + this->lane0, Values(p));
+      Store<Isa, W>(s.b1 + this->lane0, Values(p + 2));
+      Store<Isa, W>(s.b2 + this->lane0, Values(p + 4));
+      Store<Isa, W>(s.a1 + this->lane0, Values(p + 6));
+      Store<Isa, W>(s.a2 + this->lane0, Values(p + 8));
+    }
+  }
+};
+
+// Depth sections of a group that takes a design every sample, alone.
+template <class Isa, int W, int Depth>
+void RunSampleDesigns(SplitLanes& lanes, int step, int lane0, int first, int frames) {
+  alignas(64) typename SkewedSections<Isa, W, Depth>::Rows outputs;
+  SampleDesignSections<Isa, W, Depth> run(lanes, step, lane0, first, outputs);
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+  RunTurns<Depth>(
+      frames,
+      [](int) {}, [&](int k, int n) __attribute__((always_inline)) { run.Tick(k, n, work); });
+  run.Save(frames);
+}
+
 // One vector's worth of lanes of a step over the chunk, a few of its
 // sections at a time: sections in series can run one group after another over
 // the rows, since each group only needs the previous group's outputs, which
@@ -290,10 +372,24 @@ template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int l
     (cascade % 2 ? designs.lowPass : designs.highPass)[slot][i] = -1; // odd: the low-pass
   }
   for (int slot = 0; slot < 4; ++slot) designs.everyLane[slot] = slots == 1u << slot;
+  const int depth = 2 * lanes.pairs;
+  if constexpr (W <= 4) {
+    if (HowGroupTakes<Isa, W>(lanes, step, lane0) == GroupTakes::kEverySample) {
+      for (int k = 0; k < depth;) {
+        if (Isa::kWidth >= 4 && depth - k >= 4) {
+          RunSampleDesigns<Isa, W, 4>(lanes, step, lane0, k, frames);
+          k += 4;
+        } else {
+          RunSampleDesigns<Isa, W, 2>(lanes, step, lane0, k, frames);
+          k += 2;
+        }
+      }
+      return;
+    }
+  }
   if (slots & lanes.designSlots)
     for (int d = 0; d < lanes.designCount; ++d)
       if (slots & (1u << lanes.designs[d].slot)) designs.list[designs.count++] = &lanes.designs[d];
-  const int depth = 2 * lanes.pairs;
   for (int k = 0; k < depth;) {
     if constexpr (Isa::kWidth >= 4) {
       if (depth - k >= 4) {
@@ -361,6 +457,43 @@ void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames)
   for (int k = 0; k < depth; k += 2) run(std::integral_constant<int, 2>{}, k);
 }
 
+// Two groups of W lanes of a step, each with fixed coefficients
+// (PlainSections) or a design every sample (SampleDesignSections), ticked
+// in the same turns as RunGroupPair ticks two groups without designs.
+template <class Isa, int W, template <class, int, int> class A, template <class, int, int> class B>
+void RunSectionPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+  const int depth = 2 * lanes.pairs;
+  for (int first = 0; first < depth; first += 2) {
+    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsA;
+    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsB;
+    A<Isa, W, 2> a(lanes, step, laneA, first, outputsA);
+    B<Isa, W, 2> b(lanes, step, laneB, first, outputsB);
+    RunTurns<2>(
+        frames, [](int) {},
+        [&](int k, int n) __attribute__((always_inline)) {
+          a.Tick(k, n, work);
+          b.Tick(k, n, work);
+        });
+    a.Save(frames);
+    b.Save(frames);
+  }
+}
+
+// Two groups that take no designs or a design every sample, together.
+template <class Isa, int W>
+void RunTakingPair(SplitLanes& lanes, int step, int laneA, GroupTakes a, GroupTakes b, int frames) {
+  if (a == GroupTakes::kNone)
+    RunSectionPair<Isa, W, PlainSections, SampleDesignSections>(lanes, step, laneA, laneA + W,
+                                                                frames);
+  else if (b == GroupTakes::kNone)
+    RunSectionPair<Isa, W, SampleDesignSections, PlainSections>(lanes, step, laneA, laneA + W,
+                                                                frames);
+  else
+    RunSectionPair<Isa, W, SampleDesignSections, SampleDesignSections>(lanes, step, laneA,
+                                                                       laneA + W, frames);
+}
+
 // The frequency slots of the cascades of W lanes of a step from lane0.
 template <class Isa, int W> uint32_t GroupSlots(int step, int lane0) {
   uint32_t slots = 0;
@@ -379,10 +512,21 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   };
   using Wide = std::integral_constant<int, W>;
   for (; lane0 + W <= count; lane0 += W) {
-    if (lane0 + 2 * W <= count && plain(lane0, Wide{}) && plain(lane0 + W, Wide{})) {
-      RunGroupPair<Isa, W, W>(lanes, step, lane0, lane0 + W, frames);
-      lane0 += W;
-      continue;
+    if (lane0 + 2 * W <= count) {
+      const GroupTakes a = HowGroupTakes<Isa, W>(lanes, step, lane0);
+      const GroupTakes b = HowGroupTakes<Isa, W>(lanes, step, lane0 + W);
+      if (a == GroupTakes::kNone && b == GroupTakes::kNone) {
+        RunGroupPair<Isa, W, W>(lanes, step, lane0, lane0 + W, frames);
+        lane0 += W;
+        continue;
+      }
+      if constexpr (W <= 4) {
+        if (a != GroupTakes::kBlended && b != GroupTakes::kBlended) {
+          RunTakingPair<Isa, W>(lanes, step, lane0, a, b, frames);
+          lane0 += W;
+          continue;
+        }
+      }
     }
     if constexpr (W > 4) {
       using Four = std::integral_constant<int, 4>;
@@ -402,31 +546,53 @@ template <class Isa> void RunStep(SplitLanes& lanes, int step, int frames) {
   }
 }
 
+// Stores the low-pass and high-pass values of W designs side by side, those
+// of design i at to + i * stride.
+template <class Isa, int W, int... I>
+inline void StoreLowHigh(double* to, int stride, const typename Vec<Isa, W>::Type& low,
+                         const typename Vec<Isa, W>::Type& high, std::integer_sequence<int, I...>) {
+  (Store<Isa, 2>(to + I * stride, __builtin_shufflevector(low, high, I, I + W)), ...);
+}
+
 // The coefficients of every design of the chunk, W designs at a time: the
 // operations of DesignPassFilterPair in its order, lane by lane, into the
 // pool (a pair of sections whose raw a0 is not above 0 in magnitude stays
 // unnormalised there: all five coefficients 0).
-template <class Isa, int W> void DesignChunk(SplitLanes& lanes) {
+//
+// Either filter's raw b0 is its raw b1 halved (negated too for the
+// high-pass), exactly; so b0 / a0 is (b1 / a0) / 2 exactly as well, as long
+// as neither quotient is subnormal, and they are far from it: |b1| is 0 or at
+// least 2^-53 (1 -/+ cos w rounded) and a0 = 1 + sin w / (2 q) lies in
+// (0, 2] for the cascades' Q. Four divisions give the six coefficients.
+template <class Isa, int W> void DesignChunk(SplitLanes& lanes, int frames) {
   using V = typename Vec<Isa, W>::Type;
+  if (lanes.designCount == 0) return;
+  PrepareLaneDesigns(lanes, frames);
+  const int pairs = lanes.pairs;
+  const int stride = pairs * SplitLanes::kPairValues; // from one design to the next
   for (int d0 = 0; d0 < lanes.designCount; d0 += W) {
     const V sn = Load<Isa, W>(lanes.designSin + d0);
     const V cs = Load<Isa, W>(lanes.designCos + d0);
-    for (int j = 0; j < lanes.pairs; ++j) {
+    for (int j = 0; j < pairs; ++j) {
       const PassFilterTerms<V> t =
           PassFilterRawTerms<V, Isa>(sn, cs, Splat<Isa, W>(lanes.pairQ[j]));
       const V a0 = t.a0;
       const auto normalised = (a0 > 0.0) | (a0 < 0.0);
       const V zero = V{};
-      const V lowB0 = normalised ? t.lowB0 / a0 : zero;
       const V lowB1 = normalised ? t.lowB1 / a0 : zero;
-      const V highB0 = normalised ? t.highB0 / a0 : zero;
-      const V highB1 = normalised ? t.highB1 / a0 : zero;
+      const V highQuotient = t.highB1 / a0;
+      const V highB1 = normalised ? highQuotient : zero;
       const V a1 = normalised ? t.a1 / a0 : zero;
       const V a2 = normalised ? t.a2 / a0 : zero;
-      const V values[SplitLanes::kPairValues] = {lowB0,  lowB1,  lowB0,  a1, a2,
-                                                 highB0, highB1, highB0, a1, a2};
-      for (int v = 0; v < SplitLanes::kPairValues; ++v)
-        Store<Isa, W>(lanes.pool + (v * lanes.pairs + j) * lanes.designCapacity + d0, values[v]);
+      const V lowB0 = lowB1 * 0.5;                              // 0 stays +0
+      const V highB0 = normalised ? highQuotient * -0.5 : zero; // not -0
+      const V low[5] = {lowB0, lowB1, lowB0, a1, a2};
+      const V high[5] = {highB0, highB1, highB0, a1, a2};
+      double* to = lanes.pool + d0 * stride + j * SplitLanes::kPairValues;
+#pragma GCC unroll 5
+      for (int c = 0; c < 5; ++c)
+        StoreLowHigh<Isa, W>(to + 2 * c, stride, low[c], high[c],
+                             std::make_integer_sequence<int, W>{});
     }
   }
 }
@@ -573,7 +739,7 @@ template <class Isa> void BandsFromRows(SplitLanes& lanes, int frames) {
 // The five-band split of SplitBands on both banks, step by step over the
 // chunk, the rows regrouped between steps.
 template <class Isa> void RunSplit(SplitLanes& lanes, int frames) {
-  DesignChunk<Isa, Isa::kWidth>(lanes);
+  DesignChunk<Isa, Isa::kWidth>(lanes, frames);
   double(*work)[SplitLanes::kLanes] = lanes.work;
   for (int n = 0; n < frames; ++n) {
     double* w = work[n];
