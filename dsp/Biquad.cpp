@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 constexpr double kPiSquared = 9.869604401089358;
 
@@ -211,14 +210,6 @@ double ProcessOversampledSection(BiquadSection& s, double x) {
   // Sample-and-hold: the same input twice.
   TickBiquad(s, x);
   return TickBiquad(s, x);
-}
-
-BiquadAngle MakeBiquadAngle(double frequencyHz, double sampleRate) {
-  BiquadAngle g;
-  g.w = kTwoPi * frequencyHz / sampleRate;
-  g.sn = std::sin(g.w);
-  g.cs = std::cos(g.w);
-  return g;
 }
 
 BiquadCoefficients DesignBiquadCoefficients(int32_t type, const BiquadAngle& g, double frequencyHz,

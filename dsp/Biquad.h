@@ -91,7 +91,14 @@ struct BiquadAngle {
   double cs = 0.0;
 };
 
-BiquadAngle MakeBiquadAngle(double frequencyHz, double sampleRate);
+// Inline, so that a glide's run of them is a run of library calls.
+inline BiquadAngle MakeBiquadAngle(double frequencyHz, double sampleRate) {
+  BiquadAngle g;
+  g.w = 6.283185307179586 * frequencyHz / sampleRate; // 2 pi
+  g.sn = std::sin(g.w);
+  g.cs = std::cos(g.w);
+  return g;
+}
 
 // The coefficient part of a section, as a design produces it.
 struct BiquadCoefficients {

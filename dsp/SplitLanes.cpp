@@ -142,50 +142,17 @@ void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverB
   }
 }
 
-void ClearLaneDesigns(SplitLanes& lanes) {
-  lanes.designCount = 0;
-  lanes.designSlots = 0;
-}
-
-void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
-                    const double (&hz)[4], int32_t order, double sampleRate) {
-  uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
-  if (slots == 0) return;
-  lanes.designSlots |= slots;
-  for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
-  for (; slots != 0; slots &= slots - 1) {
-    const int slot = __builtin_ctz(slots);
-    const int d = lanes.designCount++;
-    lanes.designHz[d] = record.hz[slot];
-    lanes.designRate[d] = sampleRate;
-    lanes.designs[d] = {frame, slot};
-  }
-}
-
 void PrepareLaneDesigns(SplitLanes& lanes, int frames) {
   for (int d = 0; d < lanes.designCount; ++d) {
     const BiquadAngle angle = MakeBiquadAngle(lanes.designHz[d], lanes.designRate[d]);
     lanes.designSin[d] = angle.sn;
     lanes.designCos[d] = angle.cs;
   }
-  // Designs come in the order of their samples; a later one of the same slot
-  // and sample supersedes an earlier one.
-  const uint32_t slots = lanes.designSlots;
-  int32_t current[4] = {-1, -1, -1, -1};
-  int n = 0;
-  const auto fillTo = [&](int end) {
-    for (; n < end; ++n)
-      for (uint32_t s = slots; s != 0; s &= s - 1) {
-        const int slot = __builtin_ctz(s);
-        lanes.designAt[slot][n] = current[slot];
-      }
-  };
-  for (int d = 0; d < lanes.designCount; ++d) {
-    const SplitLanes::Design& design = lanes.designs[d];
-    fillTo(design.frame < frames ? design.frame : frames);
-    current[design.slot] = d * lanes.pairs * SplitLanes::kPairValues;
+  for (uint32_t slots = lanes.designSlots; slots != 0; slots &= slots - 1) {
+    const int slot = __builtin_ctz(slots);
+    for (int n = lanes.designMapped[slot]; n < frames; ++n)
+      lanes.designAt[slot][n] = lanes.designLatest[slot];
   }
-  fillTo(frames);
 }
 
 void RunSplitLanes(SplitLanes& lanes, int frames) {

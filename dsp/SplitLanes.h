@@ -103,8 +103,11 @@ struct SplitLanes {
   alignas(64) double pool[kPoolSize];
   // Per slot with designs, where in the pool the design in force at each
   // sample of the chunk starts (-1 before the slot's first design), so that
-  // lanes taking a design every sample read it from there.
+  // lanes taking a design every sample read it from there; filled as designs
+  // come, up to designMapped, and completed by PrepareLaneDesigns.
   int32_t designAt[4][kChunk];
+  int32_t designMapped[4] = {};
+  int32_t designLatest[4] = {-1, -1, -1, -1}; // where the slot's latest design starts
 };
 
 // Lanes per step, and the bank (0 left, 1 right) and cascade of each lane.
@@ -151,7 +154,14 @@ void StoreLaneHistories(const SplitLanes& lanes, CrossoverBank& left, CrossoverB
                         int32_t order, int frames);
 
 // Starts a chunk: no designs yet.
-void ClearLaneDesigns(SplitLanes& lanes);
+inline void ClearLaneDesigns(SplitLanes& lanes) {
+  lanes.designCount = 0;
+  lanes.designSlots = 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    lanes.designMapped[slot] = 0;
+    lanes.designLatest[slot] = -1;
+  }
+}
 
 // Whether the designs of all four slots would still fit into the chunk.
 inline bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
@@ -159,13 +169,35 @@ inline bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
 }
 
 // Hands the lanes designs of the slots PlanCrossoverDesign names for these
-// settings (the record is what the lanes hold), in force from `frame` on.
-void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
-                    const double (&hz)[4], int32_t order, double sampleRate);
+// settings (the record is what the lanes hold), in force from `frame` on (a
+// sample of the chunk the split then runs, at or after the last one handed
+// over). Inline: a glide hands over designs every sample.
+inline void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
+                           const double (&hz)[4], int32_t order, double sampleRate) {
+  uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
+  if (slots == 0) return;
+  lanes.designSlots |= slots;
+  for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
+  const int end = frame < SplitLanes::kChunk ? frame : SplitLanes::kChunk;
+  for (; slots != 0; slots &= slots - 1) {
+    const int slot = __builtin_ctz(slots);
+    const int d = lanes.designCount++;
+    lanes.designHz[d] = record.hz[slot];
+    lanes.designRate[d] = sampleRate;
+    lanes.designs[d] = {frame, slot};
+    int32_t* at = lanes.designAt[slot];
+    for (int n = lanes.designMapped[slot]; n < end; ++n) at[n] = lanes.designLatest[slot];
+    lanes.designLatest[slot] = d * lanes.pairs * SplitLanes::kPairValues;
+    if (end < SplitLanes::kChunk) {
+      at[end] = lanes.designLatest[slot];
+      lanes.designMapped[slot] = end + 1;
+    }
+  }
+}
 
 // Before a chunk of `frames` samples is split with designs: the sine and
 // cosine of every design (MakeBiquadAngle of its frequency and rate) into
-// designSin and designCos, and designAt. The split calls it.
+// designSin and designCos, and the rest of designAt. The split calls it.
 void PrepareLaneDesigns(SplitLanes& lanes, int frames);
 
 // Splits `frames` (1 to kChunk) samples of input[0] and input[1] into bands,
