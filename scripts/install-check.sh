@@ -31,6 +31,7 @@ lib/lv2/VANTOnogpu.lv2/VANTOnogpu.ttl                        .lv2/VANTOnogpu.lv2
 lib/lv2/VANTOnogpu.lv2/presets.ttl                           .lv2/VANTOnogpu.lv2/presets.ttl
 bin/vanto-host                                               -
 share/man/man1/vanto-host.1.gz                               -
+share/man/man1/vantonogpu.1.gz                               -
 bin/vantonogpu                                               -
 share/applications/vantonogpu.desktop                        -
 share/icons/hicolor/256x256/apps/vantonogpu.png              -
