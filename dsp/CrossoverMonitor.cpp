@@ -107,31 +107,25 @@ bool GlidesSettled(const MonitorProcessorState& state, const double (&hz)[4]) {
   return true;
 }
 
-// Moves each crossover toward its setting (one-pole, 20 ms; a jump once within
-// the threshold); returns whether any moved, so that the banks are redesigned.
-bool StepCrossoverGlides(MonitorProcessorState& state, const double (&hz)[4]) {
-  bool anyChanged = false;
-  for (int k = 0; k < 4; ++k) {
-    FrequencyGlide& g = state.crossoverGlides[k];
-    const double target = hz[k];
-    const double d = g.current - target;
-    if (g.phase == 1 && d == 0.0) {
-      g.changed = false; // settled and unchanged: the common case, decided at once
-    } else if (std::fabs(d) > g.threshold) {
-      g.current = d * g.coefficient + target;
-      g.changed = true;
-      g.phase = 0;
-    } else if (g.phase == 0) {
-      g.current = target; // just arrived
-      g.changed = true;
-      g.phase = 1;
-    } else {
-      g.changed = g.current != target;
-      g.current = target;
-    }
-    anyChanged = anyChanged || g.changed;
+// Moves a crossover one sample toward its setting (one-pole, 20 ms; a jump
+// once within the threshold); `changed` tells whether it moved, so that its
+// cascades are redesigned.
+void StepCrossoverGlide(FrequencyGlide& g, double target) {
+  const double d = g.current - target;
+  if (g.phase == 1 && d == 0.0) {
+    g.changed = false; // settled and unchanged: the common case, decided at once
+  } else if (std::fabs(d) > g.threshold) {
+    g.current = d * g.coefficient + target;
+    g.changed = true;
+    g.phase = 0;
+  } else if (g.phase == 0) {
+    g.current = target; // just arrived
+    g.changed = true;
+    g.phase = 1;
+  } else {
+    g.changed = g.current != target;
+    g.current = target;
   }
-  return anyChanged;
 }
 
 // The lanes take the banks' active sections for this order.
@@ -152,19 +146,66 @@ void UpdateBanksToLaneDesign(MonitorProcessorState& state) {
 // Steps the glides over at most `count` samples and hands the lanes the
 // designs they ask for; stops early when the lanes could not take the designs
 // of another sample. Returns the samples stepped (at least 1).
+//
+// Each glide runs over the chunk on its own first (they do not depend on one
+// another, and a glide's step waits for its last), a glide settled at its
+// setting not at all: it stays so. Then the samples where any moved hand
+// their frequencies over in order: the first as AddLaneDesigns plans it,
+// which brings the record to these settings; after it only a moving glide's
+// design frequency can differ from the record's, so only those are compared.
 int StepGlides(MonitorProcessorState& state, const double (&hz)[4], int count, int32_t order) {
   SplitLanes& lanes = state.lanes;
+  FrequencyGlide* glides = state.crossoverGlides;
   if (GlidesSettled(state, hz)) {
-    for (FrequencyGlide& g : state.crossoverGlides) g.changed = false;
+    for (int k = 0; k < 4; ++k) glides[k].changed = false;
     return count;
   }
+  const FrequencyGlide before[4] = {glides[0], glides[1], glides[2], glides[3]};
+  double path[4][kChunk];  // each glide's frequency after each sample
+  uint32_t moving = 0;     // the glides not settled at their settings
+  bool moved[kChunk] = {}; // per sample, whether any glide moved
+  for (int k = 0; k < 4; ++k) {
+    FrequencyGlide g = glides[k]; // a copy, which stores to the rows cannot touch
+    const bool settled = g.phase == 1 && g.current - hz[k] == 0.0;
+    moving |= static_cast<uint32_t>(!settled) << k;
+    g.changed = false;
+    if (settled) {
+      std::fill(path[k], path[k] + count, g.current);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        StepCrossoverGlide(g, hz[k]);
+        path[k][i] = g.current;
+        moved[i] = moved[i] || g.changed;
+      }
+    }
+    glides[k] = g;
+  }
+  CrossoverDesignRecord& record = state.laneDesign;
+  const double rate = state.lastSampleRate;
+  bool planned = false;
   for (int i = 0; i < count; ++i) {
-    if (i > 0 && !LaneDesignsHaveRoom(lanes)) return i;
-    if (StepCrossoverGlides(state, hz)) {
-      const FrequencyGlide* g = state.crossoverGlides;
-      const double current[4] = {g[0].current, g[1].current, g[2].current, g[3].current};
+    if (i > 0 && !LaneDesignsHaveRoom(lanes)) {
+      // The glides end where the lanes stopped.
+      for (int k = 0; k < 4; ++k) {
+        glides[k] = before[k];
+        for (int n = 0; n < i; ++n) StepCrossoverGlide(glides[k], hz[k]);
+      }
+      return i;
+    }
+    if (!moved[i]) continue;
+    if (!planned) {
+      const double now[4] = {path[0][i], path[1][i], path[2][i], path[3][i]};
       // Only the cascades of the frequencies that moved are designed again.
-      AddLaneDesigns(lanes, state.laneDesign, i, current, order, state.lastSampleRate);
+      AddLaneDesigns(lanes, record, i, now, order, rate);
+      for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
+      planned = true;
+      continue;
+    }
+    for (uint32_t m = moving; m != 0; m &= m - 1) {
+      const int k = __builtin_ctz(m);
+      const double f = CrossoverDesignHz(path[k][i], rate);
+      if (!(record.hz[k] == f)) AddLaneDesign(lanes, i, k, f, rate);
+      record.hz[k] = f;
     }
   }
   return count;

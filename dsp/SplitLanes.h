@@ -168,30 +168,36 @@ inline bool LaneDesignsHaveRoom(const SplitLanes& lanes) {
   return lanes.designCount + 4 <= lanes.designCapacity;
 }
 
+// Hands the lanes one slot's design at this frequency and rate, in force
+// from `frame` on (a sample of the chunk the split then runs, at or after the
+// last one handed over). The section pairs' Q must be in pairQ.
+inline void AddLaneDesign(SplitLanes& lanes, int frame, int slot, double hz, double sampleRate) {
+  const int d = lanes.designCount++;
+  lanes.designSlots |= 1u << slot;
+  lanes.designHz[d] = hz;
+  lanes.designRate[d] = sampleRate;
+  lanes.designs[d] = {frame, slot};
+  // The slot's samples up to this one in designAt.
+  const int end = frame < SplitLanes::kChunk ? frame : SplitLanes::kChunk;
+  int32_t* at = lanes.designAt[slot];
+  for (int n = lanes.designMapped[slot]; n < end; ++n) at[n] = lanes.designLatest[slot];
+  lanes.designLatest[slot] = d * lanes.pairs * SplitLanes::kPairValues;
+  if (end < SplitLanes::kChunk) {
+    at[end] = lanes.designLatest[slot];
+    lanes.designMapped[slot] = end + 1;
+  }
+}
+
 // Hands the lanes designs of the slots PlanCrossoverDesign names for these
-// settings (the record is what the lanes hold), in force from `frame` on (a
-// sample of the chunk the split then runs, at or after the last one handed
-// over). Inline: a glide hands over designs every sample.
+// settings (the record is what the lanes hold), in force from `frame` on.
 inline void AddLaneDesigns(SplitLanes& lanes, CrossoverDesignRecord& record, int frame,
                            const double (&hz)[4], int32_t order, double sampleRate) {
   uint32_t slots = PlanCrossoverDesign(record, hz, order, sampleRate);
   if (slots == 0) return;
-  lanes.designSlots |= slots;
   for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
-  const int end = frame < SplitLanes::kChunk ? frame : SplitLanes::kChunk;
   for (; slots != 0; slots &= slots - 1) {
     const int slot = __builtin_ctz(slots);
-    const int d = lanes.designCount++;
-    lanes.designHz[d] = record.hz[slot];
-    lanes.designRate[d] = sampleRate;
-    lanes.designs[d] = {frame, slot};
-    int32_t* at = lanes.designAt[slot];
-    for (int n = lanes.designMapped[slot]; n < end; ++n) at[n] = lanes.designLatest[slot];
-    lanes.designLatest[slot] = d * lanes.pairs * SplitLanes::kPairValues;
-    if (end < SplitLanes::kChunk) {
-      at[end] = lanes.designLatest[slot];
-      lanes.designMapped[slot] = end + 1;
-    }
+    AddLaneDesign(lanes, frame, slot, record.hz[slot], sampleRate);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -39,78 +40,129 @@ std::string PathName(const ::testing::TestParamInfo<LanePath>& info) {
   return name == "AVX-512" ? "AVX512" : name;
 }
 
+// The slots (bit k for f(k+1)) whose crossovers move at sample n of chunk
+// number `index`, `length` samples long; called once per sample, in order.
+using MoveRule = std::function<uint32_t(int index, int length, int n)>;
+
 // The lane split of two banks against SplitBands on each, sample by sample,
-// with designs taken at their samples as DesignCrossoverBank would make them
-// there: chunks from 1 sample (shorter than the skew of the sections) to a
+// chunk by chunk, with the crossovers `moves` names moved by up to 1% and
+// their designs taken at their samples as DesignCrossoverBank would make them
+// there (as long as the lanes have room). Then every history the lanes ran
+// must come back.
+void ExpectPlainSplit(LanePath path, int order, const std::vector<int>& chunks, std::mt19937& rng,
+                      const MoveRule& moves) {
+  constexpr double kFs = 48000.0;
+  double hz[4] = {200.0, 700.0, 2500.0, 8000.0};
+  auto plainL = std::make_unique<CrossoverBank>();
+  auto plainR = std::make_unique<CrossoverBank>();
+  DesignCrossoverBank(*plainL, hz[0], hz[1], hz[2], hz[3], order, kFs);
+  *plainR = *plainL;
+  auto lanes = std::make_unique<SplitLanes>();
+  lanes->path = path;
+  CrossoverDesignRecord record;
+  PlanCrossoverDesign(record, hz, order, kFs);
+  LoadLaneCoefficients(*lanes, *plainL, *plainR, order);
+  LoadLaneHistories(*lanes, *plainL, *plainR);
+
+  std::uniform_real_distribution<double> sample(-1.0, 1.0);
+  for (size_t index = 0; index < chunks.size(); ++index) {
+    const int chunk = chunks[index];
+    ClearLaneDesigns(*lanes);
+    std::vector<double> xl(chunk), xr(chunk);
+    std::vector<std::vector<double>> designed(chunk);
+    for (int n = 0; n < chunk; ++n) {
+      xl[n] = lanes->input[0][n] = sample(rng);
+      xr[n] = lanes->input[1][n] = n % 9 == 0 ? 1.0 : 0.0;
+      const uint32_t slots = moves(static_cast<int>(index), chunk, n);
+      if (slots == 0 || !LaneDesignsHaveRoom(*lanes)) continue;
+      for (int slot = 0; slot < 4; ++slot)
+        if (slots & (1u << slot)) hz[slot] *= 1.0 + 0.01 * sample(rng);
+      AddLaneDesigns(*lanes, record, n, hz, order, kFs);
+      designed[n].assign(hz, hz + 4);
+    }
+    RunSplitLanes(*lanes, chunk);
+    for (int n = 0; n < chunk; ++n) {
+      if (!designed[n].empty()) {
+        const double* f = designed[n].data();
+        DesignCrossoverBank(*plainL, f[0], f[1], f[2], f[3], order, kFs);
+        DesignCrossoverBank(*plainR, f[0], f[1], f[2], f[3], order, kFs);
+      }
+      SplitBands(*plainL, xl[n], order);
+      SplitBands(*plainR, xr[n], order);
+      for (int k = 0; k < CrossoverBank::kBands; ++k) {
+        ASSERT_TRUE(SameBits(lanes->bands[0][k][n], plainL->bandOut[k]))
+            << "chunk " << index << " sample " << n << " band " << k;
+        ASSERT_TRUE(SameBits(lanes->bands[1][k][n], plainR->bandOut[k]))
+            << "chunk " << index << " sample " << n << " band " << k;
+      }
+    }
+  }
+  auto left = std::make_unique<CrossoverBank>(*plainL);
+  auto right = std::make_unique<CrossoverBank>(*plainR);
+  ResetCrossoverBank(*left); // every history the lanes ran must come back
+  ResetCrossoverBank(*right);
+  StoreLaneHistories(*lanes, *left, *right, order, chunks.back());
+  const int ran = 2 * ActiveSectionPairs(order);
+  for (int c = 0; c < CrossoverBank::kCascades; ++c) {
+    if (c == 8 || c == 9) continue; // the three-band all-pass, not part of the split
+    for (int s = 0; s < ran; ++s) {
+      ASSERT_TRUE(SameHistory(left->cascades[c].sections[s], plainL->cascades[c].sections[s]))
+          << "cascade " << c << " section " << s;
+      ASSERT_TRUE(SameHistory(right->cascades[c].sections[s], plainR->cascades[c].sections[s]))
+          << "cascade " << c << " section " << s;
+    }
+  }
+  for (int k = 0; k < CrossoverBank::kBands; ++k) EXPECT_EQ(left->bandOut[k], plainL->bandOut[k]);
+  EXPECT_EQ(left->filterOrder, order);
+}
+
+// Designs at random samples: none, one slot, or several slots at the same
+// sample; chunks from 1 sample (shorter than the skew of the sections) to a
 // full one, orders from the product's two to the deepest cascade.
 TEST_P(LanePaths, SplitIsThePlainSplitWithDesignsAtTheirSamples) {
-  constexpr double kFs = 48000.0;
   for (int order : {0, 1, 2, 3, 7}) {
     SCOPED_TRACE("order " + std::to_string(order));
-    double hz[4] = {200.0, 700.0, 2500.0, 8000.0};
-    auto plainL = std::make_unique<CrossoverBank>();
-    auto plainR = std::make_unique<CrossoverBank>();
-    DesignCrossoverBank(*plainL, hz[0], hz[1], hz[2], hz[3], order, kFs);
-    *plainR = *plainL;
-    auto lanes = std::make_unique<SplitLanes>();
-    lanes->path = GetParam();
-    CrossoverDesignRecord record;
-    PlanCrossoverDesign(record, hz, order, kFs);
-    LoadLaneCoefficients(*lanes, *plainL, *plainR, order);
-    LoadLaneHistories(*lanes, *plainL, *plainR);
-
     std::mt19937 rng(order + 1);
-    std::uniform_real_distribution<double> sample(-1.0, 1.0);
-    const int chunks[] = {1, 2, 3, 5, SplitLanes::kChunk, 77, 1, 128, 4, 100};
-    for (int chunk : chunks) {
-      ClearLaneDesigns(*lanes);
-      std::vector<double> xl(chunk), xr(chunk);
-      // Designs: none, one slot, or several slots at the same sample.
-      std::vector<std::vector<double>> designed(chunk);
-      for (int n = 0; n < chunk; ++n) {
-        xl[n] = lanes->input[0][n] = sample(rng);
-        xr[n] = lanes->input[1][n] = n % 9 == 0 ? 1.0 : 0.0;
-        const int what = std::uniform_int_distribution<int>(0, 5)(rng);
-        if (what < 3 || !LaneDesignsHaveRoom(*lanes)) continue;
-        for (int slot = 0; slot < 4; ++slot)
-          if (what == 5 || slot == (n + chunk) % 4) hz[slot] *= 1.0 + 0.01 * sample(rng);
-        AddLaneDesigns(*lanes, record, n, hz, order, kFs);
-        designed[n].assign(hz, hz + 4);
-      }
-      RunSplitLanes(*lanes, chunk);
-      for (int n = 0; n < chunk; ++n) {
-        if (!designed[n].empty()) {
-          const double* f = designed[n].data();
-          DesignCrossoverBank(*plainL, f[0], f[1], f[2], f[3], order, kFs);
-          DesignCrossoverBank(*plainR, f[0], f[1], f[2], f[3], order, kFs);
-        }
-        SplitBands(*plainL, xl[n], order);
-        SplitBands(*plainR, xr[n], order);
-        for (int k = 0; k < CrossoverBank::kBands; ++k) {
-          ASSERT_TRUE(SameBits(lanes->bands[0][k][n], plainL->bandOut[k]))
-              << "chunk " << chunk << " sample " << n << " band " << k;
-          ASSERT_TRUE(SameBits(lanes->bands[1][k][n], plainR->bandOut[k]))
-              << "chunk " << chunk << " sample " << n << " band " << k;
-        }
-      }
+    ExpectPlainSplit(GetParam(), order, {1, 2, 3, 5, SplitLanes::kChunk, 77, 1, 128, 4, 100}, rng,
+                     [&](int, int length, int n) -> uint32_t {
+                       const int what = std::uniform_int_distribution<int>(0, 5)(rng);
+                       if (what < 3) return 0;
+                       return what == 5 ? 0xFu : 1u << ((n + length) % 4);
+                     });
+  }
+}
+
+// Gliding crossovers: a design every sample, which lanes of one slot read
+// straight from the pool, in every chunk but the second (which runs with the
+// designs the first left); glides that arrive or set off within a chunk, and
+// several at once, where lanes of two slots blend them.
+TEST_P(LanePaths, SplitIsThePlainSplitWhileCrossoversGlide) {
+  struct Glide {
+    const char* name;
+    uint32_t slots;
+    int fromEighth, toEighth; // the samples of a chunk that move, in eighths of it
+  };
+  const Glide glides[] = {
+      {"f1 glides", 0x1, 0, 8},
+      {"f2 glides", 0x2, 0, 8},
+      {"f3 glides", 0x4, 0, 8},
+      {"f4 glides", 0x8, 0, 8},
+      {"f1 and f4 glide", 0x9, 0, 8},
+      {"all four glide", 0xF, 0, 8},
+      {"f3 arrives mid-chunk", 0x4, 0, 3},
+      {"f2 sets off mid-chunk", 0x2, 5, 8},
+  };
+  for (int order : {0, 1, 3}) {
+    for (const Glide& g : glides) {
+      SCOPED_TRACE("order " + std::to_string(order) + ", " + g.name);
+      std::mt19937 rng(order + 11);
+      ExpectPlainSplit(GetParam(), order, {128, 100, 128, 1, 3, 77, 128}, rng,
+                       [&](int index, int length, int n) -> uint32_t {
+                         const bool moves =
+                             8 * n >= g.fromEighth * length && 8 * n < g.toEighth * length;
+                         return index != 1 && moves ? g.slots : 0;
+                       });
     }
-    auto left = std::make_unique<CrossoverBank>(*plainL);
-    auto right = std::make_unique<CrossoverBank>(*plainR);
-    ResetCrossoverBank(*left); // every history the lanes ran must come back
-    ResetCrossoverBank(*right);
-    StoreLaneHistories(*lanes, *left, *right, order, chunks[std::size(chunks) - 1]);
-    const int ran = 2 * ActiveSectionPairs(order);
-    for (int c = 0; c < CrossoverBank::kCascades; ++c) {
-      if (c == 8 || c == 9) continue; // the three-band all-pass, not part of the split
-      for (int s = 0; s < ran; ++s) {
-        ASSERT_TRUE(SameHistory(left->cascades[c].sections[s], plainL->cascades[c].sections[s]))
-            << "cascade " << c << " section " << s;
-        ASSERT_TRUE(SameHistory(right->cascades[c].sections[s], plainR->cascades[c].sections[s]))
-            << "cascade " << c << " section " << s;
-      }
-    }
-    for (int k = 0; k < CrossoverBank::kBands; ++k) EXPECT_EQ(left->bandOut[k], plainL->bandOut[k]);
-    EXPECT_EQ(left->filterOrder, order);
   }
 }
 
