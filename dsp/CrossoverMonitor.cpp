@@ -147,12 +147,12 @@ void UpdateBanksToLaneDesign(MonitorProcessorState& state) {
 // designs they ask for; stops early when the lanes could not take the designs
 // of another sample. Returns the samples stepped (at least 1).
 //
-// Each glide runs over the chunk on its own first (they do not depend on one
-// another, and a glide's step waits for its last), a glide settled at its
-// setting not at all: it stays so. Then the samples where any moved hand
-// their frequencies over in order: the first as AddLaneDesigns plans it,
-// which brings the record to these settings; after it only a moving glide's
-// design frequency can differ from the record's, so only those are compared.
+// The glides are stepped as local copies (so that the stores of the designs
+// cannot touch them and each step waits only for its last), and a glide
+// settled at its setting not at all: it stays so. The first sample where any
+// moved is planned as AddLaneDesigns plans it, which brings the record to
+// these settings; after it only a moving glide's design frequency can differ
+// from the record's, so only those are compared.
 int StepGlides(MonitorProcessorState& state, const double (&hz)[4], int count, int32_t order) {
   SplitLanes& lanes = state.lanes;
   FrequencyGlide* glides = state.crossoverGlides;
@@ -160,55 +160,67 @@ int StepGlides(MonitorProcessorState& state, const double (&hz)[4], int count, i
     for (int k = 0; k < 4; ++k) glides[k].changed = false;
     return count;
   }
-  const FrequencyGlide before[4] = {glides[0], glides[1], glides[2], glides[3]};
-  double path[4][kChunk];  // each glide's frequency after each sample
-  uint32_t moving = 0;     // the glides not settled at their settings
-  bool moved[kChunk] = {}; // per sample, whether any glide moved
+  FrequencyGlide g[4] = {glides[0], glides[1], glides[2], glides[3]};
+  uint32_t moving = 0; // the glides not settled at their settings
   for (int k = 0; k < 4; ++k) {
-    FrequencyGlide g = glides[k]; // a copy, which stores to the rows cannot touch
-    const bool settled = g.phase == 1 && g.current - hz[k] == 0.0;
+    const bool settled = g[k].phase == 1 && g[k].current - hz[k] == 0.0;
     moving |= static_cast<uint32_t>(!settled) << k;
-    g.changed = false;
-    if (settled) {
-      std::fill(path[k], path[k] + count, g.current);
-    } else {
-      for (int i = 0; i < count; ++i) {
-        StepCrossoverGlide(g, hz[k]);
-        path[k][i] = g.current;
-        moved[i] = moved[i] || g.changed;
-      }
-    }
-    glides[k] = g;
+    g[k].changed = false;
   }
   CrossoverDesignRecord& record = state.laneDesign;
   const double rate = state.lastSampleRate;
-  bool planned = false;
-  for (int i = 0; i < count; ++i) {
-    if (i > 0 && !LaneDesignsHaveRoom(lanes)) {
-      // The glides end where the lanes stopped.
-      for (int k = 0; k < 4; ++k) {
-        glides[k] = before[k];
-        for (int n = 0; n < i; ++n) StepCrossoverGlide(glides[k], hz[k]);
+  // The samples, with `step` stepping the moving glides (true when any moved)
+  // and `now` giving glide k's frequency.
+  const auto run = [&](auto step, auto now) __attribute__((always_inline)) {
+    bool planned = false;
+    int i = 0;
+    for (; i < count; ++i) {
+      if (i > 0 && !LaneDesignsHaveRoom(lanes)) break; // the glides end where the lanes stopped
+      if (!step()) continue;
+      if (!planned) {
+        const double all[4] = {now(0), now(1), now(2), now(3)};
+        // Only the cascades of the frequencies that moved are designed again.
+        AddLaneDesigns(lanes, record, i, all, order, rate);
+        for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
+        planned = true;
+        continue;
       }
-      return i;
+      for (uint32_t m = moving; m != 0; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        const double f = CrossoverDesignHz(now(k), rate);
+        if (!(record.hz[k] == f)) AddLaneDesign(lanes, i, k, f, rate);
+        record.hz[k] = f;
+      }
     }
-    if (!moved[i]) continue;
-    if (!planned) {
-      const double now[4] = {path[0][i], path[1][i], path[2][i], path[3][i]};
-      // Only the cascades of the frequencies that moved are designed again.
-      AddLaneDesigns(lanes, record, i, now, order, rate);
-      for (int j = 0; j < lanes.pairs; ++j) lanes.pairQ[j] = record.pairQ[j];
-      planned = true;
-      continue;
-    }
-    for (uint32_t m = moving; m != 0; m &= m - 1) {
-      const int k = __builtin_ctz(m);
-      const double f = CrossoverDesignHz(path[k][i], rate);
-      if (!(record.hz[k] == f)) AddLaneDesign(lanes, i, k, f, rate);
-      record.hz[k] = f;
-    }
+    return i;
+  };
+  int stepped;
+  if ((moving & (moving - 1)) == 0) {
+    // One glide moves (one crossover automated): it stays in registers.
+    const int k1 = __builtin_ctz(moving);
+    FrequencyGlide one = g[k1];
+    stepped = run(
+        [&]() __attribute__((always_inline)) {
+          StepCrossoverGlide(one, hz[k1]);
+          return one.changed;
+        },
+        [&](int k) __attribute__((always_inline)) { return k == k1 ? one.current : g[k].current; });
+    g[k1] = one;
+  } else {
+    stepped = run(
+        [&]() __attribute__((always_inline)) {
+          bool moved = false;
+          for (uint32_t m = moving; m != 0; m &= m - 1) {
+            const int k = __builtin_ctz(m);
+            StepCrossoverGlide(g[k], hz[k]);
+            moved = moved || g[k].changed;
+          }
+          return moved;
+        },
+        [&](int k) __attribute__((always_inline)) { return g[k].current; });
   }
-  return count;
+  for (int k = 0; k < 4; ++k) glides[k] = g[k];
+  return stepped;
 }
 
 // The chunk's settings and every per-sample value that follows a recurrence,

@@ -275,6 +275,55 @@ TEST_P(LanePaths, ProcessorIsTheBaselineBitForBit) {
   }
 }
 
+// One crossover automated as a host does it, its setting moved every block so
+// that it glides on and on while the others stay: the common automation,
+// where the moving glide is stepped on its own. Each crossover and both
+// slopes, blocks of assorted lengths; the lane path must follow the baseline
+// bit for bit, outputs and banks.
+TEST_P(LanePaths, OneAutomatedCrossoverIsTheBaselineBitForBit) {
+  const int lengths[] = {512, 97, 128, 1, 300, 64};
+  for (int order : {0, 1}) {
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE("order " + std::to_string(order) + ", crossover " + std::to_string(k + 1));
+      MonitorSettings settings;
+      settings.filterSlope = order;
+      const double setting = settings.crossoverHz[k];
+      auto lanes = std::make_unique<MonitorProcessorState>();
+      lanes->lanes.path = GetParam();
+      lanes->lastSampleRate = 44100.0;
+      InitProcessorOnConstruction(*lanes, settings);
+      if (TakeChangedRateAndBlockSize(*lanes, 48000.0, 512)) ReinitProcessor(*lanes, settings);
+      auto base = std::make_unique<MonitorProcessorState>(*lanes);
+      std::mt19937 rng(k + 5);
+      std::uniform_real_distribution<double> noise(-1.0, 1.0);
+      std::vector<double> in[2], outLanes[2], outBase[2];
+      for (int block = 0; block < 24; ++block) {
+        const int frames = lengths[block % std::size(lengths)];
+        settings.crossoverHz[k] = setting * (block % 2 ? 1.3 : 0.8) * (1.0 + 0.01 * block);
+        double *inPtrs[2], *lanePtrs[2], *basePtrs[2];
+        for (int c = 0; c < 2; ++c) {
+          in[c].resize(frames);
+          for (double& x : in[c]) x = noise(rng);
+          outLanes[c].assign(frames, 0.0);
+          outBase[c].assign(frames, 0.0);
+          inPtrs[c] = in[c].data();
+          lanePtrs[c] = outLanes[c].data();
+          basePtrs[c] = outBase[c].data();
+        }
+        ProcessCrossoverMonitor(*lanes, settings, 0, inPtrs, lanePtrs, frames, 2, 2);
+        baseline::ProcessCrossoverMonitor(*base, settings, 0, inPtrs, basePtrs, frames, 2, 2);
+        for (int c = 0; c < 2; ++c)
+          for (int n = 0; n < frames; ++n)
+            ASSERT_TRUE(SameBits(outLanes[c][n], outBase[c][n]))
+                << "block " << block << " output " << c << " sample " << n;
+        ASSERT_TRUE(SameBankCoefficients(lanes->bankLeft, base->bankLeft)) << "block " << block;
+        ASSERT_TRUE(SameBankHistories(lanes->bankRight, base->bankRight)) << "block " << block;
+        ASSERT_TRUE(SameBits(lanes->crossoverGlides[k].current, base->crossoverGlides[k].current));
+      }
+    }
+  }
+}
+
 // Fades that overlap within a chunk, where the lanes keep one branch or the
 // other per sample and the all-bands smoother steps only on samples not
 // bypassed: from settled settings, one change, then blocks of an odd length
