@@ -78,7 +78,7 @@ struct ProcessorRequests {
 };
 
 // The processor's own run-time state. No heap: it lives inside the plug-in
-// object (about 285 kB: the two banks, the lanes and the chunk).
+// object (about 295 kB: the two banks, the lanes and the chunk).
 struct MonitorProcessorState {
   double lastSampleRate = 44100.0;   // rate at the last (re-)initialisation
   int32_t lastBlockSize = 0;         // block size at the last (re-)initialisation
