@@ -320,9 +320,15 @@ template <class Isa, int W, int Depth> struct SampleDesignSections : SkewedSecti
       return __builtin_shufflevector(pair, pair, 0, 1, 0, 1);
   }
 
-  __attribute__((always_inline)) void Tick(int k, int n, double (*work)[SplitLanes::kLanes]) {
+  // Section k's coefficients at sample n.
+  __attribute__((always_inline)) void CoefficientsAt(int k, int n, V (&c)[5]) const {
     const double* v = pool + at[n] + k / 2 * SplitLanes::kPairValues;
-    const V c[5] = {Values(v), Values(v + 2), Values(v + 4), Values(v + 6), Values(v + 8)};
+    for (int m = 0; m < 5; ++m) c[m] = Values(v + 2 * m);
+  }
+
+  __attribute__((always_inline)) void Tick(int k, int n, double (*work)[SplitLanes::kLanes]) {
+    V c[5];
+    CoefficientsAt(k, n, c);
     Base::Tick(k, n, c, work);
   }
 
@@ -480,10 +486,38 @@ void RunSectionPair(SplitLanes& lanes, int step, int laneA, int laneB, int frame
   }
 }
 
+// Two groups of W lanes that take the same slot's design every sample, so the
+// same coefficients: each sample's are read once for both.
+template <class Isa, int W>
+void RunSharedDesignPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
+  using V = typename Vec<Isa, W>::Type;
+  double(*work)[SplitLanes::kLanes] = lanes.work;
+  const int depth = 2 * lanes.pairs;
+  for (int first = 0; first < depth; first += 2) {
+    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsA;
+    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsB;
+    SampleDesignSections<Isa, W, 2> a(lanes, step, laneA, first, outputsA);
+    SampleDesignSections<Isa, W, 2> b(lanes, step, laneB, first, outputsB);
+    RunTurns<2>(
+        frames, [](int) {},
+        [&](int k, int n) __attribute__((always_inline)) {
+          V c[5];
+          a.CoefficientsAt(k, n, c);
+          a.SkewedSections<Isa, W, 2>::Tick(k, n, c, work);
+          b.SkewedSections<Isa, W, 2>::Tick(k, n, c, work);
+        });
+    a.Save(frames);
+    b.Save(frames);
+  }
+}
+
 // Two groups that take no designs or a design every sample, together.
 template <class Isa, int W>
 void RunTakingPair(SplitLanes& lanes, int step, int laneA, GroupTakes a, GroupTakes b, int frames) {
-  if (a == GroupTakes::kNone)
+  if (a == GroupTakes::kEverySample && b == GroupTakes::kEverySample &&
+      GroupSlots<Isa, W>(step, laneA) == GroupSlots<Isa, W>(step, laneA + W))
+    RunSharedDesignPair<Isa, W>(lanes, step, laneA, laneA + W, frames);
+  else if (a == GroupTakes::kNone)
     RunSectionPair<Isa, W, PlainSections, SampleDesignSections>(lanes, step, laneA, laneA + W,
                                                                 frames);
   else if (b == GroupTakes::kNone)
