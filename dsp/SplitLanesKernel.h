@@ -277,22 +277,25 @@ void RunSkewed(SplitLanes& lanes, int step, int lane0, int first, int frames,
 template <class Isa, int W> uint32_t GroupSlots(int step, int lane0);
 
 // How a group of lanes takes the chunk's designs: not at all; a design every
-// sample, read straight from the pool (SampleDesignSections); or blended into
-// sets at their samples (RunSections). Straight from the pool when the lanes
-// are the low-pass and high-pass of one slot in turn, so that the pool's
-// pairs of values are their coefficients, and the slot has a design in force
+// sample, read straight from the pool (SampleDesignSections, or with lanes of
+// two slots PairDesignSections); or blended into sets at their samples
+// (RunSections). Straight from the pool when the lanes are the low-pass and
+// high-pass of a slot in turn, so that the pool's pairs of values are their
+// coefficients, and each slot of theirs that takes designs has one in force
 // from the chunk's first sample on, as while it glides.
-enum class GroupTakes { kNone, kEverySample, kBlended };
+enum class GroupTakes { kNone, kEverySample, kEveryPair, kBlended };
 
 template <class Isa, int W> GroupTakes HowGroupTakes(const SplitLanes& lanes, int step, int lane0) {
   const uint32_t slots = GroupSlots<Isa, W>(step, lane0);
   if (!(slots & lanes.designSlots)) return GroupTakes::kNone;
-  if (W > 4 || (slots & (slots - 1)) != 0) return GroupTakes::kBlended;
-  for (int i = 0; i < W; ++i)
-    if ((kStepCascades[step][lane0 + i].cascade % 2 == 1) != (i % 2 == 0)) // odd: the low-pass
+  for (int i = 0; i < W; i += 2) {
+    const LaneCascade* lc = kStepCascades[step] + lane0 + i;
+    if (lc[0].cascade % 2 != 1 || lc[1].cascade != lc[0].cascade - 1) // odd: the low-pass
       return GroupTakes::kBlended;
-  return lanes.designAt[__builtin_ctz(slots)][0] >= 0 ? GroupTakes::kEverySample
-                                                      : GroupTakes::kBlended;
+  }
+  for (uint32_t s = slots & lanes.designSlots; s != 0; s &= s - 1)
+    if (lanes.designAt[__builtin_ctz(s)][0] < 0) return GroupTakes::kBlended;
+  return (slots & (slots - 1)) == 0 ? GroupTakes::kEverySample : GroupTakes::kEveryPair;
 }
 
 // Sections first to first + Depth - 1 of W lanes from lane0 that take a
@@ -349,16 +352,111 @@ template <class Isa, int W, int Depth> struct SampleDesignSections : SkewedSecti
   }
 };
 
+// Sections first to first + Depth - 1 of W lanes from lane0 whose pairs of
+// lanes belong to different slots (GroupTakes::kEveryPair): each pair reads
+// its slot's design of the sample from the pool, or, if its slot takes none
+// in the chunk, the coefficients it holds; a tick puts the pairs' values
+// together into its vectors.
+template <class Isa, int W, int Depth> struct PairDesignSections : SkewedSections<Isa, W, Depth> {
+  using Base = SkewedSections<Isa, W, Depth>;
+  using V = typename Vec<Isa, W>::Type;
+  using V2 = typename Vec<Isa, 2>::Type;
+  static constexpr int kPairs = W / 2;
+  static constexpr int32_t kHeld[SplitLanes::kChunk] = {}; // the same values every sample
+  const double* from[kPairs][Depth]; // per lane pair and section, at sample offset 0
+  const int32_t* at[kPairs];         // per lane pair, the sample's offset from there
+  double held[kPairs][Depth][SplitLanes::kPairValues];
+
+  PairDesignSections(SplitLanes& lanes, int step, int lane, int first, typename Base::Rows& outputs)
+      : Base(lanes, step, lane, first, outputs) {
+    for (int p = 0; p < kPairs; ++p) {
+      const int slot = kCascadeSlot[kStepCascades[step][lane + 2 * p].cascade];
+      const bool designed = lanes.designSlots & (1u << slot);
+      at[p] = designed ? lanes.designAt[slot] : kHeld;
+      for (int k = 0; k < Depth; ++k) {
+        from[p][k] = designed ? lanes.pool + (first + k) / 2 * SplitLanes::kPairValues : held[p][k];
+        const SplitLanes::Section& s = this->sections[k];
+        for (int i = 0; i < 2; ++i) {
+          const int l = lane + 2 * p + i;
+          const double values[5] = {s.b0[l], s.b1[l], s.b2[l], s.a1[l], s.a2[l]};
+          for (int m = 0; m < 5; ++m) held[p][k][2 * m + i] = values[m];
+        }
+      }
+    }
+  }
+
+  __attribute__((always_inline)) static V Gather(const double* const (&v)[kPairs], int m) {
+    V2 piece[kPairs];
+#pragma GCC unroll 4
+    for (int p = 0; p < kPairs; ++p) piece[p] = Load<Isa, 2>(v[p] + 2 * m);
+    if constexpr (W == 2) {
+      return piece[0];
+    } else if constexpr (W == 4) {
+      return __builtin_shufflevector(piece[0], piece[1], 0, 1, 2, 3);
+    } else {
+      const auto low = __builtin_shufflevector(piece[0], piece[1], 0, 1, 2, 3);
+      const auto high = __builtin_shufflevector(piece[2], piece[3], 0, 1, 2, 3);
+      return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+  }
+
+  __attribute__((always_inline)) void CoefficientsAt(int k, int n, V (&c)[5]) const {
+    const double* v[kPairs];
+#pragma GCC unroll 4
+    for (int p = 0; p < kPairs; ++p) v[p] = from[p][k] + at[p][n];
+#pragma GCC unroll 5
+    for (int m = 0; m < 5; ++m) c[m] = Gather(v, m);
+  }
+
+  __attribute__((always_inline)) void Tick(int k, int n, double (*work)[SplitLanes::kLanes]) {
+    V c[5];
+    CoefficientsAt(k, n, c);
+    Base::Tick(k, n, c, work);
+  }
+
+  // Gives the histories back and the coefficients of the last sample.
+  void Save(int frames) {
+    Base::Save(frames);
+#pragma GCC unroll 16
+    for (int k = 0; k < Depth; ++k) {
+      V c[5];
+      CoefficientsAt(k, frames - 1, c);
+      SplitLanes::Section& s = this->sections[k];
+      Store<Isa, W>(s.b0 + this->lane0, c[0]);
+      Store<Isa, W>(s.b1 + this->lane0, c[1]);
+      Store<Isa, W>(s.b2 + this->lane0, c[2]);
+      Store<Isa, W>(s.a1 + this->lane0, c[3]);
+      Store<Isa, W>(s.a2 + this->lane0, c[4]);
+    }
+  }
+};
+
 // Depth sections of a group that takes a design every sample, alone.
-template <class Isa, int W, int Depth>
-void RunSampleDesigns(SplitLanes& lanes, int step, int lane0, int first, int frames) {
+template <class Isa, template <class, int, int> class Sections, int W, int Depth>
+void RunDesignsAlone(SplitLanes& lanes, int step, int lane0, int first, int frames) {
   alignas(64) typename SkewedSections<Isa, W, Depth>::Rows outputs;
-  SampleDesignSections<Isa, W, Depth> run(lanes, step, lane0, first, outputs);
+  Sections<Isa, W, Depth> run(lanes, step, lane0, first, outputs);
   double(*work)[SplitLanes::kLanes] = lanes.work;
+  if (frames < 1 || frames > SplitLanes::kChunk) __builtin_unreachable(); // as the tables hold
   RunTurns<Depth>(
       frames,
       [](int) {}, [&](int k, int n) __attribute__((always_inline)) { run.Tick(k, n, work); });
   run.Save(frames);
+}
+
+// All sections of such a group, a few at a time as RunLaneGroup runs them.
+template <class Isa, template <class, int, int> class Sections, int W>
+void RunGroupDesigns(SplitLanes& lanes, int step, int lane0, int frames) {
+  const int depth = 2 * lanes.pairs;
+  for (int k = 0; k < depth;) {
+    if (Isa::kWidth >= 4 && depth - k >= 4) {
+      RunDesignsAlone<Isa, Sections, W, 4>(lanes, step, lane0, k, frames);
+      k += 4;
+    } else {
+      RunDesignsAlone<Isa, Sections, W, 2>(lanes, step, lane0, k, frames);
+      k += 2;
+    }
+  }
 }
 
 // One vector's worth of lanes of a step over the chunk, a few of its
@@ -379,19 +477,16 @@ template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int l
   }
   for (int slot = 0; slot < 4; ++slot) designs.everyLane[slot] = slots == 1u << slot;
   const int depth = 2 * lanes.pairs;
+  const GroupTakes takes = HowGroupTakes<Isa, W>(lanes, step, lane0);
   if constexpr (W <= 4) {
-    if (HowGroupTakes<Isa, W>(lanes, step, lane0) == GroupTakes::kEverySample) {
-      for (int k = 0; k < depth;) {
-        if (Isa::kWidth >= 4 && depth - k >= 4) {
-          RunSampleDesigns<Isa, W, 4>(lanes, step, lane0, k, frames);
-          k += 4;
-        } else {
-          RunSampleDesigns<Isa, W, 2>(lanes, step, lane0, k, frames);
-          k += 2;
-        }
-      }
+    if (takes == GroupTakes::kEverySample) {
+      RunGroupDesigns<Isa, SampleDesignSections, W>(lanes, step, lane0, frames);
       return;
     }
+  }
+  if (takes == GroupTakes::kEveryPair) {
+    RunGroupDesigns<Isa, PairDesignSections, W>(lanes, step, lane0, frames);
+    return;
   }
   if (slots & lanes.designSlots)
     for (int d = 0; d < lanes.designCount; ++d)
@@ -511,21 +606,29 @@ void RunSharedDesignPair(SplitLanes& lanes, int step, int laneA, int laneB, int 
   }
 }
 
-// Two groups that take no designs or a design every sample, together.
+// Two groups that take no designs or a design every sample, together: the
+// second's kind picked here, the first's by RunTakingPair.
+template <class Isa, int W, template <class, int, int> class A>
+void RunTakingPairWith(SplitLanes& lanes, int step, int laneA, GroupTakes b, int frames) {
+  if (b == GroupTakes::kNone)
+    RunSectionPair<Isa, W, A, PlainSections>(lanes, step, laneA, laneA + W, frames);
+  else if (b == GroupTakes::kEverySample)
+    RunSectionPair<Isa, W, A, SampleDesignSections>(lanes, step, laneA, laneA + W, frames);
+  else
+    RunSectionPair<Isa, W, A, PairDesignSections>(lanes, step, laneA, laneA + W, frames);
+}
+
 template <class Isa, int W>
 void RunTakingPair(SplitLanes& lanes, int step, int laneA, GroupTakes a, GroupTakes b, int frames) {
   if (a == GroupTakes::kEverySample && b == GroupTakes::kEverySample &&
       GroupSlots<Isa, W>(step, laneA) == GroupSlots<Isa, W>(step, laneA + W))
     RunSharedDesignPair<Isa, W>(lanes, step, laneA, laneA + W, frames);
   else if (a == GroupTakes::kNone)
-    RunSectionPair<Isa, W, PlainSections, SampleDesignSections>(lanes, step, laneA, laneA + W,
-                                                                frames);
-  else if (b == GroupTakes::kNone)
-    RunSectionPair<Isa, W, SampleDesignSections, PlainSections>(lanes, step, laneA, laneA + W,
-                                                                frames);
+    RunTakingPairWith<Isa, W, PlainSections>(lanes, step, laneA, b, frames);
+  else if (a == GroupTakes::kEverySample)
+    RunTakingPairWith<Isa, W, SampleDesignSections>(lanes, step, laneA, b, frames);
   else
-    RunSectionPair<Isa, W, SampleDesignSections, SampleDesignSections>(lanes, step, laneA,
-                                                                       laneA + W, frames);
+    RunTakingPairWith<Isa, W, PairDesignSections>(lanes, step, laneA, b, frames);
 }
 
 // The frequency slots of the cascades of W lanes of a step from lane0.
