@@ -462,8 +462,9 @@ void RunGroupDesigns(SplitLanes& lanes, int step, int lane0, int frames) {
 // One vector's worth of lanes of a step over the chunk, a few of its
 // sections at a time: sections in series can run one group after another over
 // the rows, since each group only needs the previous group's outputs, which
-// the rows then hold. Four at a time on AVX2 and AVX-512, two on SSE2, where
-// four were slower (measured).
+// the rows then hold. Four at a time on AVX2 and AVX-512, where that was
+// faster than two (measured at 48 dB/Oct); two on SSE2, where every group
+// runs paired unless it takes designs.
 template <class Isa, int W> void RunLaneGroup(SplitLanes& lanes, int step, int lane0, int frames) {
   using M = typename Mask<Isa, W>::Type;
   GroupDesigns<Isa, W> designs;
