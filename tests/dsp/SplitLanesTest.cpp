@@ -541,7 +541,11 @@ TEST(LanePath, WideInstructionFilesShareNoFunction) {
                          type != "u" && type != "v" && type != "w";
       const bool tableData = type == "u" && name.rfind("kStep", 0) == 0;
       const bool slotData = type == "u" && name == "kCascadeSlot";
-      EXPECT_TRUE(local || tableData || slotData) << isa << ": " << type << " " << name;
+      // The pointer to the C++ unwinding routine, data that a file with any
+      // clean-up on unwinding carries (instrumented builds add such clean-ups).
+      const bool unwindData = type == "V" && name == "DW.ref.__gxx_personality_v0";
+      EXPECT_TRUE(local || tableData || slotData || unwindData)
+          << isa << ": " << type << " " << name;
     }
   }
   pclose(pipe);
