@@ -531,55 +531,48 @@ template <class Isa, int W, int Depth> struct PlainSections : SkewedSections<Isa
   }
 };
 
-// Two groups of lanes of a step (WA lanes from laneA, WB from laneB), neither
-// taking designs in the chunk, with their sections ticked in the same turns,
-// skewed as in RunSections: the groups do not depend on each other, so a turn
-// has twice the independent work to cover the wait of each section for its
-// own last output. Two sections at a time, so that the histories of all four
-// stay in registers.
-template <class Isa, int WA, int WB>
-void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
-  double(*work)[SplitLanes::kLanes] = lanes.work;
-  const auto run = [&](auto depth, int first) __attribute__((always_inline)) {
-    constexpr int Depth = decltype(depth)::value;
-    alignas(64) typename SkewedSections<Isa, WA, Depth>::Rows outputsA;
-    alignas(64) typename SkewedSections<Isa, WB, Depth>::Rows outputsB;
-    PlainSections<Isa, WA, Depth> a(lanes, step, laneA, first, outputsA);
-    PlainSections<Isa, WB, Depth> b(lanes, step, laneB, first, outputsB);
-    RunTurns<Depth>(
-        frames, [](int) {},
-        [&](int k, int n) __attribute__((always_inline)) {
-          a.Tick(k, n, work);
-          b.Tick(k, n, work);
-        });
-    a.Save(frames);
-    b.Save(frames);
-  };
-  const int depth = 2 * lanes.pairs;
-  for (int k = 0; k < depth; k += 2) run(std::integral_constant<int, 2>{}, k);
-}
-
-// Two groups of W lanes of a step, each with fixed coefficients
-// (PlainSections) or a design every sample (SampleDesignSections), ticked
-// in the same turns as RunGroupPair ticks two groups without designs.
-template <class Isa, int W, template <class, int, int> class A, template <class, int, int> class B>
-void RunSectionPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
+// Two groups of lanes of a step, A's from laneA and B's from laneB (A and B
+// section types on two sections), with their sections ticked in the same
+// turns, skewed as in RunSections: the groups do not depend on each other, so
+// a turn has twice the independent work to cover the wait of each section
+// for its own last output. Two sections at a time, so that the histories of
+// all four stay in registers. tick(a, b, k, n, work) ticks section k of both.
+template <class A, class B, class TickBoth>
+void RunPairTurns(SplitLanes& lanes, int step, int laneA, int laneB, int frames, TickBoth tick) {
   double(*work)[SplitLanes::kLanes] = lanes.work;
   const int depth = 2 * lanes.pairs;
   for (int first = 0; first < depth; first += 2) {
-    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsA;
-    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsB;
-    A<Isa, W, 2> a(lanes, step, laneA, first, outputsA);
-    B<Isa, W, 2> b(lanes, step, laneB, first, outputsB);
+    alignas(64) typename A::Rows outputsA;
+    alignas(64) typename B::Rows outputsB;
+    A a(lanes, step, laneA, first, outputsA);
+    B b(lanes, step, laneB, first, outputsB);
     RunTurns<2>(
-        frames, [](int) {},
-        [&](int k, int n) __attribute__((always_inline)) {
-          a.Tick(k, n, work);
-          b.Tick(k, n, work);
-        });
+        frames,
+        [](int) {}, [&](int k, int n) __attribute__((always_inline)) { tick(a, b, k, n, work); });
     a.Save(frames);
     b.Save(frames);
   }
+}
+
+// Two groups (WA lanes from laneA, WB from laneB), each with fixed
+// coefficients (PlainSections) or a design every sample
+// (SampleDesignSections, PairDesignSections).
+template <class Isa, int WA, int WB, template <class, int, int> class A,
+          template <class, int, int> class B>
+void RunSectionPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
+  RunPairTurns<A<Isa, WA, 2>, B<Isa, WB, 2>>(
+      lanes, step, laneA, laneB, frames,
+      [](auto& a, auto& b, int k, int n, double(*work)[SplitLanes::kLanes])
+          __attribute__((always_inline)) {
+            a.Tick(k, n, work);
+            b.Tick(k, n, work);
+          });
+}
+
+// Two groups of lanes, neither taking designs in the chunk.
+template <class Isa, int WA, int WB>
+void RunGroupPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
+  RunSectionPair<Isa, WA, WB, PlainSections, PlainSections>(lanes, step, laneA, laneB, frames);
 }
 
 // Two groups of W lanes that take the same slot's design every sample, so the
@@ -587,24 +580,16 @@ void RunSectionPair(SplitLanes& lanes, int step, int laneA, int laneB, int frame
 template <class Isa, int W>
 void RunSharedDesignPair(SplitLanes& lanes, int step, int laneA, int laneB, int frames) {
   using V = typename Vec<Isa, W>::Type;
-  double(*work)[SplitLanes::kLanes] = lanes.work;
-  const int depth = 2 * lanes.pairs;
-  for (int first = 0; first < depth; first += 2) {
-    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsA;
-    alignas(64) typename SkewedSections<Isa, W, 2>::Rows outputsB;
-    SampleDesignSections<Isa, W, 2> a(lanes, step, laneA, first, outputsA);
-    SampleDesignSections<Isa, W, 2> b(lanes, step, laneB, first, outputsB);
-    RunTurns<2>(
-        frames, [](int) {},
-        [&](int k, int n) __attribute__((always_inline)) {
-          V c[5];
-          a.CoefficientsAt(k, n, c);
-          a.SkewedSections<Isa, W, 2>::Tick(k, n, c, work);
-          b.SkewedSections<Isa, W, 2>::Tick(k, n, c, work);
-        });
-    a.Save(frames);
-    b.Save(frames);
-  }
+  using Sections = SampleDesignSections<Isa, W, 2>;
+  RunPairTurns<Sections, Sections>(
+      lanes, step, laneA, laneB, frames,
+      [](Sections & a, Sections & b, int k, int n, double(*work)[SplitLanes::kLanes])
+          __attribute__((always_inline)) {
+            V c[5];
+            a.CoefficientsAt(k, n, c);
+            a.SkewedSections<Isa, W, 2>::Tick(k, n, c, work);
+            b.SkewedSections<Isa, W, 2>::Tick(k, n, c, work);
+          });
 }
 
 // Two groups that take no designs or a design every sample, together: the
@@ -612,11 +597,11 @@ void RunSharedDesignPair(SplitLanes& lanes, int step, int laneA, int laneB, int 
 template <class Isa, int W, template <class, int, int> class A>
 void RunTakingPairWith(SplitLanes& lanes, int step, int laneA, GroupTakes b, int frames) {
   if (b == GroupTakes::kNone)
-    RunSectionPair<Isa, W, A, PlainSections>(lanes, step, laneA, laneA + W, frames);
+    RunSectionPair<Isa, W, W, A, PlainSections>(lanes, step, laneA, laneA + W, frames);
   else if (b == GroupTakes::kEverySample)
-    RunSectionPair<Isa, W, A, SampleDesignSections>(lanes, step, laneA, laneA + W, frames);
+    RunSectionPair<Isa, W, W, A, SampleDesignSections>(lanes, step, laneA, laneA + W, frames);
   else
-    RunSectionPair<Isa, W, A, PairDesignSections>(lanes, step, laneA, laneA + W, frames);
+    RunSectionPair<Isa, W, W, A, PairDesignSections>(lanes, step, laneA, laneA + W, frames);
 }
 
 template <class Isa, int W>
