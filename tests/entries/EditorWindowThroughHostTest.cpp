@@ -100,18 +100,7 @@ protected:
     ASSERT_TRUE(WaitFor([this] { return FocusWindow() == session->Window().WindowId(); }));
   }
 
-  // The window that has the keyboard focus, and the editor's own window in
-  // the host's (with its size).
-  static uint32_t FocusWindow() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    uint32_t focus = 0;
-    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-      focus = reply->focus;
-      std::free(reply);
-    }
-    xcb_disconnect(c);
-    return focus;
-  }
+  // The editor's own window in the host's (with its size).
   struct Child {
     uint32_t id = 0;
     int width = 0, height = 0;

@@ -114,6 +114,18 @@ private:
   std::string name;
 };
 
+// The window that has the keyboard focus on the display, 0 if none is known.
+inline uint32_t FocusWindow() {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  uint32_t focus = 0;
+  if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+    focus = reply->focus;
+    std::free(reply);
+  }
+  xcb_disconnect(c);
+  return focus;
+}
+
 // The pixels of two pictures that differ by more than a tolerance in any
 // colour channel (alpha ignored); every pixel counts when the sizes differ.
 inline int DifferingPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 0) {

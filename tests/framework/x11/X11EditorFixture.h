@@ -86,18 +86,6 @@ protected:
     while (std::chrono::steady_clock::now() < until) Pump();
   }
 
-  // The window that has the keyboard focus.
-  static uint32_t FocusWindow() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    uint32_t focus = 0;
-    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-      focus = reply->focus;
-      std::free(reply);
-    }
-    xcb_disconnect(c);
-    return focus;
-  }
-
   // xdotool at editor coordinates (the window's pixels divided by the scale).
   std::vector<std::string> MoveTo(float x, float y) {
     const float s = UI().GetDrawScale();
