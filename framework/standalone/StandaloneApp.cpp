@@ -5,6 +5,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/standalone/AppOptions.h"
 #include "framework/standalone/AppStateFile.h"
+#include "framework/standalone/AppStateLock.h"
 #include "framework/standalone/JackAudio.h"
 #include "framework/standalone/NsmClient.h"
 #include "framework/x11/X11TopLevelWindow.h"
@@ -89,9 +90,12 @@ public:
   int Run();
 
 private:
+  // Follows the state path's links, checks what is there and locks the file;
+  // "" when the program may use it, else the message with its exit code.
+  std::string TakeStateFile(const std::string& path, int& code);
   // Opens the JACK client, restores the state and starts processing; "" on
   // success, else the message.
-  std::string StartAudio(const std::string& clientName, const std::string& statePath);
+  std::string StartAudio(const std::string& clientName);
   void RestoreState();
   bool SaveState();
   std::string OpenWindow(const std::string& displayName);
@@ -107,14 +111,36 @@ private:
   std::unique_ptr<JackAudio> audio;
   std::unique_ptr<NsmClient> nsm;
   std::unique_ptr<X11TopLevelWindow> window;
-  std::string statePath;
+  std::string statePath; // links followed
+  AppStateLock stateLock;
   bool running = false; // audio started
   int exitCode = 0;
   bool stop = false;
 };
 
-std::string Standalone::StartAudio(const std::string& clientName, const std::string& path) {
-  statePath = path;
+std::string Standalone::TakeStateFile(const std::string& path, int& code) {
+  std::string problem;
+  if (!AppStateFile::Resolve(path, statePath, problem)) {
+    code = 2;
+    return "the state file " + problem;
+  }
+  pid_t holder = 0;
+  switch (stateLock.Take(statePath, holder, problem)) {
+  case AppStateLock::Result::Locked:
+    return "";
+  case AppStateLock::Result::InUse:
+    code = 1;
+    return "the state file " + statePath + " is in use by another " + programName +
+           (holder > 0 ? " (process " + std::to_string(holder) + ")" : "") +
+           "; give this one a file of its own with --state FILE";
+  case AppStateLock::Result::Failed:
+    break;
+  }
+  code = 1;
+  return problem;
+}
+
+std::string Standalone::StartAudio(const std::string& clientName) {
   audio = std::make_unique<JackAudio>(*plugin);
   std::string error;
   jack_set_error_function(&QuietJackError);
@@ -265,6 +291,7 @@ int Standalone::Finish(int code) {
   }
   std::fflush(stdout);
   if (audio) audio->Close();
+  stateLock.Release();
   return code;
 }
 
@@ -284,12 +311,13 @@ int Standalone::Run() {
     const auto onOpen = [this](const NsmClient::OpenRequest& request) -> std::string {
       if (!MakeUserDirectoryTree(request.folder))
         return "cannot create the session folder " + request.folder;
-      std::string problem =
-          StartAudio(request.clientName, request.folder + "/" + kNsmStateFileName);
+      int code = 1;
+      std::string problem = TakeStateFile(request.folder + "/" + kNsmStateFileName, code);
+      if (problem.empty()) problem = StartAudio(request.clientName);
       if (problem.empty() && options.gui) problem = OpenWindow(request.displayName);
       if (!problem.empty()) {
         Report(problem);
-        exitCode = 1;
+        exitCode = code;
         stop = true;
       }
       return problem;
@@ -307,12 +335,14 @@ int Standalone::Run() {
 
   const std::string path =
       options.stateFile.empty() ? entry.defaultStateFile(*plugin) : AbsolutePath(options.stateFile);
-  std::string problem =
-      StartAudio(options.clientName.empty() ? kDefaultClientName : options.clientName, path);
+  int code = 1;
+  std::string problem = TakeStateFile(path, code);
+  if (problem.empty())
+    problem = StartAudio(options.clientName.empty() ? kDefaultClientName : options.clientName);
   if (problem.empty() && options.gui) problem = OpenWindow("");
   if (!problem.empty()) {
     Report(problem);
-    return Finish(1);
+    return Finish(code);
   }
   Loop();
   return Finish(exitCode);
