@@ -262,7 +262,7 @@ void Standalone::Loop() {
     if (audio && audio->ServerGone()) {
       Report("the JACK server went away" +
              (audio->ShutdownReason().empty() ? "" : " (" + audio->ShutdownReason() + ")") +
-             "; saving the state and stopping");
+             (nsm ? "; stopping" : "; saving the state and stopping"));
       exitCode = 1;
       stop = true;
     }
@@ -284,9 +284,11 @@ void Standalone::Loop() {
 int Standalone::Finish(int code) {
   CloseWindow();
   // The state is saved and reported before the client closes: after the
-  // server went away, the JACK library can wait in its close for good.
+  // server went away, the JACK library can wait in its close for good. Under
+  // a session manager only the session's "save" writes it: an end it did not
+  // ask for (an abort is a SIGTERM without a save before it) writes nothing.
   if (running) {
-    if (!SaveState() && code == 0) code = 1;
+    if (!nsm && !SaveState() && code == 0) code = 1;
     std::printf("vantonogpu: xruns: %d\n", audio ? audio->Xruns() : 0);
   }
   std::fflush(stdout);

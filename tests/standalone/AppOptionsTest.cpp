@@ -3,6 +3,7 @@
 #include "framework/standalone/AppOptions.h"
 #include "framework/standalone/NsmClient.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -68,6 +69,45 @@ TEST(NsmTexts, FoldersAndClientNamesAreCheckedForms) {
   EXPECT_EQ(NsmClient::ClientNameFromId("a:b/c d;$(x)", 63), "abcdx");
   EXPECT_EQ(NsmClient::ClientNameFromId(std::string(100, 'n'), 63), std::string(63, 'n'));
   EXPECT_EQ(NsmClient::PrintableText("Mix\n\x1b[31mA"), "Mix[31mA");
+}
+
+// Only the session manager's address and port count as the server; on the
+// loopback interface any of its addresses does, as a server named 127.0.1.1
+// sends from 127.0.0.1.
+TEST(NsmSender, IsTheServersAddressAndPort) {
+  const auto address = [](const char* ip, int port) {
+    sockaddr_storage storage{};
+    if (std::string(ip).find(':') != std::string::npos) {
+      auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
+      v6.sin6_family = AF_INET6;
+      v6.sin6_port = htons(static_cast<uint16_t>(port));
+      inet_pton(AF_INET6, ip, &v6.sin6_addr);
+    } else {
+      auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
+      v4.sin_family = AF_INET;
+      v4.sin_port = htons(static_cast<uint16_t>(port));
+      inet_pton(AF_INET, ip, &v4.sin_addr);
+    }
+    return storage;
+  };
+  struct Case {
+    const char* from;
+    int fromPort;
+    const char* server;
+    bool same;
+  };
+  for (const Case& c : std::vector<Case>{{"127.0.0.1", 17000, "127.0.1.1", true},
+                                         {"127.0.0.1", 17001, "127.0.0.1", false},
+                                         {"192.0.2.2", 17000, "192.0.2.2", true},
+                                         {"192.0.2.9", 17000, "192.0.2.2", false},
+                                         {"127.0.0.1", 17000, "192.0.2.2", false},
+                                         {"192.0.2.2", 17000, "127.0.0.1", false},
+                                         {"::1", 17000, "::1", true},
+                                         {"::1", 17000, "127.0.0.1", false},
+                                         {"fd00::2", 17000, "::1", false}}) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.server);
+    EXPECT_EQ(NsmClient::SameSender(address(c.from, c.fromPort), address(c.server, 17000)), c.same);
+  }
 }
 
 } // namespace
