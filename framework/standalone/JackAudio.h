@@ -25,6 +25,8 @@ public:
   JackAudio(const JackAudio&) = delete;
   JackAudio& operator=(const JackAudio&) = delete;
 
+  // JACK's status bits in words ("status N" for bits it has no words for).
+  static std::string StatusText(unsigned status);
   // The port names, inputs first.
   static std::vector<std::string> PortNames();
 

@@ -8,6 +8,7 @@
 #include "framework/standalone/AppStateLock.h"
 #include "framework/standalone/JackAudio.h"
 #include "framework/standalone/NsmClient.h"
+#include "framework/standalone/RateNote.h"
 #include "framework/x11/X11TopLevelWindow.h"
 
 #include <jack/jack.h>
@@ -154,6 +155,7 @@ std::string Standalone::StartAudio(const std::string& clientName) {
   for (const std::string& failure : audio->Connect(false, options.connectOut)) Report(failure);
   std::printf("vantonogpu: JACK client \"%s\" at %.0f Hz, %d frames per block\n",
               audio->ClientName().c_str(), audio->SampleRate(), audio->BufferSize());
+  if (const std::string note = RateNote(audio->SampleRate()); !note.empty()) Report(note);
   std::fflush(stdout);
   return "";
 }
