@@ -75,7 +75,8 @@ bool JackAudio::Open(const std::string& clientName, std::string& error) {
   // A missing server is reported, never started behind the user's back.
   client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
   if (client == nullptr) {
-    if (status & JackServerFailed)
+    noServer = (status & JackServerFailed) != 0;
+    if (noServer)
       error = "cannot connect to a JACK server (is one running? start jackd, or use PipeWire's "
               "JACK support)";
     else if (status & JackNameNotUnique)

@@ -9,7 +9,9 @@
 #include "framework/standalone/JackAudio.h"
 #include "framework/standalone/NsmClient.h"
 #include "framework/standalone/RateNote.h"
+#include "framework/x11/X11MessageWindow.h"
 #include "framework/x11/X11TopLevelWindow.h"
+#include "framework/x11/X11WindowIcon.h"
 
 #include <jack/jack.h>
 #include <poll.h>
@@ -17,17 +19,23 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr const char* kDefaultClientName = "VANTOnogpu";
 constexpr const char* kNsmStateFileName = "state.vntostate";
+// Set in the environment of a run through pw-jack, which is tried once.
+constexpr const char* kThroughPwJack = "VANTONOGPU_THROUGH_PW_JACK";
 
 void Report(const std::string& text) {
   std::fprintf(stderr, "vantonogpu: %s\n", text.c_str());
@@ -44,6 +52,21 @@ std::string AbsolutePath(const std::string& path) {
   std::vector<char> cwd(4096);
   if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
   return std::string(cwd.data()) + "/" + path;
+}
+
+// The executable of that name in PATH, or "".
+std::string ProgramInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t colon = std::min(folders.find(':', start), folders.size());
+    const std::string folder = folders.substr(start, colon - start);
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = colon + 1;
+  }
+  return "";
 }
 
 std::string ProgramName(const char* argv0) {
@@ -65,8 +88,11 @@ public:
     fd = signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
     ::signal(SIGPIPE, SIG_IGN);
   }
-  ~SignalDescriptor() {
+  ~SignalDescriptor() { Restore(); }
+  // Gives the signals back to the process as they were.
+  void Restore() {
     if (fd >= 0) ::close(fd);
+    fd = -1;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
   int Descriptor() const { return fd; }
@@ -86,11 +112,21 @@ private:
 
 class Standalone {
 public:
-  Standalone(const AppOptions& o, const StandaloneEntry& e, std::string program)
-      : options(o), entry(e), programName(std::move(program)) {}
+  Standalone(const AppOptions& o, const StandaloneEntry& e, std::string program,
+             std::vector<std::string> a)
+      : options(o), entry(e), programName(std::move(program)), args(std::move(a)) {}
   int Run();
 
 private:
+  // The class names and icon of the program's windows, made on first use.
+  const WindowIdentity& Identity();
+  // Runs the program again through PipeWire's JACK library (pw-jack) when no
+  // server answered through the system's and it was not run so already;
+  // returns only when it cannot.
+  void RestartThroughPwJack();
+  // Shows why the program could not start in a window (standard error has
+  // it already), when it would have had one, and waits until it is closed.
+  void ShowStartFailure(const std::string& problem);
   // Follows the state path's links, checks what is there and locks the file;
   // "" when the program may use it, else the message with its exit code.
   std::string TakeStateFile(const std::string& path, int& code);
@@ -107,6 +143,8 @@ private:
   const AppOptions& options;
   const StandaloneEntry& entry;
   std::string programName;
+  std::vector<std::string> args; // the command line after the program's name
+  std::optional<WindowIdentity> identity;
   SignalDescriptor signals;
   std::unique_ptr<IPlugAPP> plugin;
   std::unique_ptr<JackAudio> audio;
@@ -201,11 +239,22 @@ std::string Standalone::OpenWindow(const std::string& displayName) {
   } catch (const std::exception& e) {
     return std::string(e.what()) + "; use --no-gui to run without a window";
   }
+  window->SetIdentity(Identity());
   plugin->SetEditorResizeHandler([this](int w, int h) {
     if (window) window->Resize(w, h);
   });
+  // A window manager that does not keep to the size hints: the editor takes
+  // the largest scale that fits, and the window goes back to the editor's
+  // size, so that no empty strip is left beside it.
   window->SetResizedCallback([this](int w, int h) {
-    if (IGraphics* ui = plugin->GetUI()) ui->FollowHostSize(w, h);
+    IGraphics* ui = plugin->GetUI();
+    if (ui == nullptr) return;
+    ui->FollowHostSize(w, h);
+    int editorWidth = 0;
+    int editorHeight = 0;
+    if (plugin->GetEditorPixelSize(editorWidth, editorHeight) &&
+        (editorWidth != w || editorHeight != h))
+      window->Resize(editorWidth, editorHeight);
   });
   // The window has the keyboard (the editor takes it only for a text entry);
   // its keys go to the editor the way a plug-in host passes them on.
@@ -224,6 +273,47 @@ std::string Standalone::OpenWindow(const std::string& displayName) {
     return "the editor did not open in its window";
   }
   return "";
+}
+
+const WindowIdentity& Standalone::Identity() {
+  if (!identity) {
+    identity = WindowIdentity{entry.windowInstance, entry.windowClass, {}};
+    // The sizes desktops show in menus, task bars and window switchers.
+    if (entry.iconPng != nullptr)
+      identity->icon = WindowIconFromPng(entry.iconPng, entry.iconPngSize, {256, 64, 48, 32, 16});
+  }
+  return *identity;
+}
+
+void Standalone::RestartThroughPwJack() {
+  if (std::getenv(kThroughPwJack) != nullptr) return;
+  const std::string pwJack = ProgramInPath("pw-jack");
+  std::vector<char> self(4096);
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (pwJack.empty() || length <= 0) return;
+  Report("no JACK server answers through the system's JACK library; trying PipeWire's (pw-jack)");
+  // Nothing of this run goes over: the client, the lock, the signal mask.
+  audio.reset();
+  stateLock.Release();
+  signals.Restore();
+  std::fflush(nullptr);
+  ::setenv(kThroughPwJack, "1", 1);
+  std::vector<std::string> command = {pwJack,
+                                      std::string(self.data(), static_cast<size_t>(length))};
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& part : command) argv.push_back(part.data());
+  argv.push_back(nullptr);
+  ::execv(pwJack.c_str(), argv.data());
+  Report("cannot run " + pwJack + ": " + std::strerror(errno));
+}
+
+void Standalone::ShowStartFailure(const std::string& problem) {
+  if (!options.gui || nsm) return;
+  // SIGINT and SIGTERM end the program as usual while the window waits.
+  signals.Restore();
+  ShowMessageWindow(plugin ? plugin->GetPluginName() : programName,
+                    "VANTOnogpu could not start:\n" + problem, Identity());
 }
 
 void Standalone::CloseWindow() {
@@ -343,10 +433,13 @@ int Standalone::Run() {
   std::string problem = TakeStateFile(path, code);
   if (problem.empty())
     problem = StartAudio(options.clientName.empty() ? kDefaultClientName : options.clientName);
+  if (!problem.empty() && audio && audio->NoServer()) RestartThroughPwJack();
   if (problem.empty() && options.gui) problem = OpenWindow("");
   if (!problem.empty()) {
     Report(problem);
-    return Finish(code);
+    code = Finish(code);
+    ShowStartFailure(problem);
+    return code;
   }
   Loop();
   return Finish(exitCode);
@@ -369,6 +462,7 @@ int RunStandalone(int argc, char** argv, const StandaloneEntry& entry) {
     std::fputs(AppUsageText(program).c_str(), stdout);
     return 0;
   }
-  Standalone app(options, entry, program);
+  Standalone app(options, entry, program,
+                 std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   return app.Run();
 }

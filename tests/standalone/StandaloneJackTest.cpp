@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,47 @@ TEST_F(StandaloneJack, WithoutServerSaysSoAndExitsWithOne) {
   EXPECT_NE(app.Output().find("cannot connect to a JACK server"), std::string::npos)
       << app.Output();
   EXPECT_FALSE(std::filesystem::exists(StatePath()));
+}
+
+// Without a server through the system's JACK library, the program tries once
+// more through PipeWire's, with pw-jack: here a stand-in that notes its
+// command line and points the JACK library at the test's server, or at none.
+TEST_F(StandaloneJack, NoServerIsTriedOnceMoreThroughPwJack) {
+  JackServer server(temp.str(), 48000);
+  ASSERT_TRUE(server.Ready());
+  for (const bool serves : {true, false}) {
+    SCOPED_TRACE(serves ? "PipeWire serves" : "nothing serves");
+    const std::string bin = temp.str() + (serves ? "/bin-serves" : "/bin-none");
+    const std::string calls = bin + "/calls";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/pw-jack")
+        << "#!/bin/sh\necho \"$@\" >> '" << calls << "'\nexport JACK_DEFAULT_SERVER='"
+        << (serves ? server.Name() : "vanto-none") << "'\nexec \"$@\"\n";
+    std::filesystem::permissions(bin + "/pw-jack", std::filesystem::perms::owner_all);
+    const std::vector<std::string> args = {"--no-gui", "--state", StatePath(), "--client-name",
+                                           "vanto-pw"};
+    std::vector<std::string> command = args;
+    command.insert(command.begin(), StandaloneProgram());
+    ChildProcess app(command,
+                     {{"JACK_DEFAULT_SERVER", "vanto-none-" + std::to_string(getpid())},
+                      {"XDG_DATA_HOME", temp.str()},
+                      {"PATH", bin + ":/usr/bin:/bin"}},
+                     temp.str() + "/pw.log");
+    if (serves) {
+      ASSERT_TRUE(PortsUp(server, "vanto-pw")) << app.Output();
+      app.Signal(SIGTERM);
+      EXPECT_EQ(app.WaitForExit(10000), 0) << app.Output();
+      EXPECT_EQ(ValuesInStateFile(StatePath()), DefaultValues());
+    } else {
+      EXPECT_EQ(app.WaitForExit(10000), 1) << app.Output();
+      EXPECT_NE(app.Output().find("cannot connect to a JACK server"), std::string::npos)
+          << app.Output();
+    }
+    EXPECT_NE(app.Output().find("trying PipeWire's (pw-jack)"), std::string::npos) << app.Output();
+    std::string expected = std::filesystem::canonical(StandaloneProgram()).string();
+    for (const std::string& arg : args) expected += " " + arg;
+    EXPECT_EQ(FileBytes(calls), expected + "\n"); // once, with the program and its arguments
+  }
 }
 
 // Every setting survives two runs, each ended by a signal, and the file is
