@@ -84,9 +84,12 @@ editor in a window of its own. Closing the window ends the program.
   --help                    this text
 
 By default nothing is connected. A damaged settings file is set aside and the
-program starts with the default settings. Under a session manager (NSM_URL
-set) the session decides the client name and the folder of the settings.
-Exit status: 0 after a normal end, 1 when JACK or the window cannot be used
-or the server went away, 2 for a wrong command line.
+program starts with the default settings; a symbolic link is followed, a path
+that is no regular file is refused, and so is a file another program uses.
+Under a session manager (NSM_URL set) the session decides the client name and
+the folder of the settings, and only its "save" writes them.
+Exit status: 0 after a normal end, 1 when JACK, the settings file or the
+window cannot be used or the server went away, 2 for a wrong command line or
+a settings path that is no regular file.
 )";
 }
