@@ -1,5 +1,6 @@
 #include "framework/x11/X11TopLevelWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -182,6 +183,11 @@ void X11TopLevelWindow::Resize(int newWidth, int newHeight) {
   if (newWidth <= 0 || newHeight <= 0) return;
   width = newWidth;
   height = newHeight;
+  // A window manager that does not answer with a notification for every
+  // request leaves entries behind: only the latest few are kept.
+  constexpr size_t kMaxPending = 16;
+  requestedSizes.emplace_back(width, height);
+  if (requestedSizes.size() > kMaxPending) requestedSizes.pop_front();
   // The hints first: a window manager that keeps to them would hold the
   // window at the old size otherwise.
   SetSizeHints();
@@ -247,7 +253,12 @@ void X11TopLevelWindow::ProcessEvents() {
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-      if (e->window == window && (e->width != width || e->height != height)) {
+      if (e->window != window) break;
+      const auto own = std::find(requestedSizes.begin(), requestedSizes.end(),
+                                 std::make_pair<int, int>(e->width, e->height));
+      if (own != requestedSizes.end()) {
+        requestedSizes.erase(requestedSizes.begin(), own + 1);
+      } else if (e->width != width || e->height != height) {
         width = e->width;
         height = e->height;
         if (onResized) onResized(width, height);

@@ -5,8 +5,10 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A key as a host passes it to a plug-in's editor: the typed character (0
@@ -95,6 +97,9 @@ private:
   bool destroyed = false;
   int width = 0;
   int height = 0;
+  // Sizes asked for by Resize whose configure notifications have not come
+  // back yet: those are no one else's resize, however late they come.
+  std::deque<std::pair<int, int>> requestedSizes;
   bool closeRequested = false;
   std::function<void(int, int)> onResized;
   std::function<void(const HostKeyEvent&)> onKey;
