@@ -13,10 +13,12 @@
 # rebuilds. Everything is built in a work folder beside the prefix and moved into place
 # at the end, so an interrupted run never leaves a prefix that looks complete.
 # Sources come through apt with source entries derived from this machine's own apt
-# sources, kept in a private apt state under the cache (the system's apt setup is untouched).
-# Link line for a program using all of them:
-#   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --static --libs cairo-ft cairo-win32 tinyxml sndfile
-# (the .pc files already carry cairo's -lgdi32 -lmsimg32).
+# sources, kept in a private apt state under the cache (the system's apt setup is untouched);
+# the newest Debian version whose files can all be had is used, else the original tarball.
+# Link line for a program using all of them (add -static -static-libgcc -static-libstdc++):
+#   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig pkg-config --static --libs cairo-ft tinyxml sndfile
+# The .pc files carry what static linking needs (cairo's -lgdi32 -lmsimg32), and this
+# static cairo sets up its own locks at start-up. scripts/check-win-deps.sh proves a prefix.
 set -euo pipefail
 
 script="$(readlink -f "${BASH_SOURCE[0]}")"
@@ -75,7 +77,11 @@ stage="$work/stage" # becomes $prefix; same file system, so the final move is a 
 build="$work/build"
 logs="$work/logs"
 mkdir -p "$stage"/{include,lib/pkgconfig,share/licenses} "$build" "$logs" "$cache/sources"
-trap 'status=$?; if [ $status -ne 0 ]; then echo "win-deps: FAILED; logs and build folders kept in $work" >&2; fi' EXIT
+report_failure() {
+  local status=$?
+  [ "$status" = 0 ] || echo "win-deps: FAILED; logs and build folders kept in $work" >&2
+}
+trap report_failure EXIT
 
 # --- Debian sources -------------------------------------------------------------------
 
@@ -106,8 +112,11 @@ enable_source_entries() {
   if ! grep -qs '^deb-src' "$aptdir/sources.list" && ! grep -qs '^Types: deb-src' "$aptdir"/sources.list.d/*.sources; then
     die "no Debian package entries in /etc/apt/sources.list or /etc/apt/sources.list.d/ to derive source entries from"
   fi
-  apt-get -qq "${apt_opts[@]}" update >"$logs/apt-update.log" 2>&1 ||
-    die "apt-get update for the source entries failed (see $logs/apt-update.log): check the network and the mirrors in /etc/apt"
+  if ! apt-get -qq "${apt_opts[@]}" update >"$logs/apt-update.log" 2>&1; then
+    compgen -G "$aptdir/lists/*Sources*" >/dev/null ||
+      die "apt-get update for the source entries failed (see $logs/apt-update.log): check the network and the mirrors in /etc/apt"
+    echo "win-deps: WARNING: could not refresh the source lists (see $logs/apt-update.log); using those of an earlier run" >&2
+  fi
 }
 
 # Debian versions of a source package, newest first.
@@ -137,7 +146,7 @@ fetch() { # uri name hash
 # be had; failing that, the newest whose original tarball can be had, built unchanged.
 # Sets src_version, src_orig, src_components, src_debian.
 resolve_source() { # package upstream-version
-  local pkg=$1 want=$2 v up uri name size hash orig debian comps ok
+  local pkg=$1 want=$2 v up uri name hash orig debian comps ok
   local fb_version="" fb_orig="" fb_comps=""
   src_version="" src_orig="" src_components="" src_debian=""
   for v in $(source_versions "$pkg"); do
@@ -145,7 +154,7 @@ resolve_source() { # package upstream-version
     up=${up%-*}
     [[ $up == "$want"* ]] || continue
     orig="" debian="" comps="" ok=1
-    while read -r uri name size hash; do
+    while read -r uri name _ hash; do
       uri=${uri//\'/}
       case "$name" in
         *.orig.tar.*.asc | *.orig-*.tar.*.asc | *.dsc) continue ;;
@@ -320,6 +329,9 @@ _cairo_static_mutex_setup (void)
 EOF
   # Debian's patches touch the autotools inputs; keep the shipped outputs current so that
   # make does not try to regenerate them.
+  # Its configure adds _FORTIFY_SOURCE, whose checked calls MinGW only has in libssp:
+  # leave it out rather than make every program that links cairo need that library.
+  sed -i 's/ -Wp,-D_FORTIFY_SOURCE=2//' configure
   find . -name aclocal.m4 -exec touch {} +
   sleep 1
   find . \( -name configure -o -name config.h.in -o -name Makefile.in \) -exec touch {} +
@@ -339,13 +351,15 @@ EOF
 
 build_tinyxml() {
   # As Debian builds it: the STL interface (its patched header insists on it), no tinystr.
-  local o objs=()
+  local o objs=() flags
+  read -ra flags <<<"$opt_flags"
   for o in tinyxml tinyxmlparser tinyxmlerror; do
-    $cxx $opt_flags -DTIXML_USE_STL -c "$o.cpp" -o "$o.o"
+    "$cxx" "${flags[@]}" -DTIXML_USE_STL -c "$o.cpp" -o "$o.o"
     objs+=("$o.o")
   done
   $host-ar rcs "$stage/lib/libtinyxml.a" "${objs[@]}"
   install -m 644 tinyxml.h "$stage/include/"
+  # shellcheck disable=SC2016 # the ${...} are the template's own placeholders
   sed -e 's|^prefix=.*|prefix='"$stage"'|' -e 's|/${DEB_HOST_MULTIARCH}||' \
     -e "s|\${DEB_VERSION_UPSTREAM}|${src_version%%-*}|" debian/tinyxml.pc.in >"$stage/lib/pkgconfig/tinyxml.pc"
 }
@@ -379,21 +393,41 @@ for entry in "${sources[@]}"; do
   printf '  %-11s %-24s %s\n' "$pkg" "${version[$pkg]}" "(${origin[$pkg]})"
 done
 
-for entry in "${sources[@]}"; do
-  read -r pkg _ <<<"$entry"
+build_one() { # package
+  local pkg=$1 t0
   t0=$(date +%s)
   src_version=${version[$pkg]}
   if ! (cd "$build/$pkg" && "build_$pkg") >"$logs/$pkg.log" 2>&1; then
     tail -n 30 "$logs/$pkg.log" >&2
-    die "building $pkg ${version[$pkg]} failed; the whole log is $logs/$pkg.log"
+    echo "win-deps: ERROR: building $pkg ${version[$pkg]} failed; the whole log is $logs/$pkg.log" >&2
+    return 1
   fi
   say "built $pkg in $(($(date +%s) - t0)) s"
-done
+}
+lane() { # packages, built in turn
+  local pkg
+  for pkg; do build_one "$pkg" || return 1; done
+}
+
+# Libraries that do not need each other build side by side; cairo needs the first two lanes.
+lane zlib libpng1.6 &
+lane_a=$!
+lane freetype pixman &
+lane_b=$!
+lane tinyxml libsndfile &
+lane_c=$!
+failed=0
+wait $lane_a || failed=1
+wait $lane_b || failed=1
+[ $failed = 1 ] || lane cairo || failed=1
+wait $lane_c || failed=1
+[ $failed = 0 ] || die "the build failed (see above)"
 
 # Keep what linking needs; make every .pc file relative to where it lies so that the
 # prefix still works after the rename below (or a move of the whole cache).
-rm -rf "$stage/bin" "$stage/lib/cmake" "$stage/lib/libpng" "$stage/share/man" "$stage/share/doc" "$stage"/lib/*.la
+rm -rf "${stage:?}"/{bin,lib/cmake,lib/libpng,share/man,share/doc} "$stage"/lib/*.la
 for pc in "$stage"/lib/pkgconfig/*.pc; do
+  # shellcheck disable=SC2016 # pkg-config expands ${pcfiledir} itself
   sed -i -e 's|^prefix=.*|prefix=${pcfiledir}/../..|' -e "s|$stage|\${prefix}|g" "$pc"
 done
 if grep -rIl -- "$stage" "$stage" >"$logs/absolute-paths.txt"; then

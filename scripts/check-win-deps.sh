@@ -2,7 +2,7 @@
 # Proves the Windows library prefix of scripts/build-win-deps.sh works: links a small
 # program statically against cairo (FreeType fonts, PNG), TinyXML and libsndfile, checks
 # that it imports only system DLLs, runs it under Wine in a throw-away prefix and checks
-# the PNG it wrote.
+# the PNG it wrote against the same program's rendering with the Linux libraries.
 #   scripts/check-win-deps.sh
 set -euo pipefail
 
@@ -125,14 +125,14 @@ int main(int argc, char** argv) {
 }
 EOF
 
-libs="cairo-ft cairo-win32 cairo-png freetype2 tinyxml sndfile"
-# shellcheck disable=SC2046
+libs=(cairo-ft cairo-png freetype2 tinyxml sndfile)
+# shellcheck disable=SC2046 # pkg-config gives separate flags
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -o "$tmp/check.exe" "$tmp/check.cpp" \
-  $(pkg-config --cflags $libs) -static -static-libgcc -static-libstdc++ $(pkg-config --static --libs $libs) ||
+  $(pkg-config --cflags "${libs[@]}") -static -static-libgcc -static-libstdc++ $(pkg-config --static --libs "${libs[@]}") ||
   fail "the program does not link against $prefix"
 
-imports="$(x86_64-w64-mingw32-objdump -p "$tmp/check.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)"
-echo "imports: $(echo $imports)"
+imports="$(x86_64-w64-mingw32-objdump -p "$tmp/check.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)"
+echo "imports: ${imports//$'\n'/ }"
 for dll in $imports; do
   case "$dll" in
     kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | msimg32.dll | advapi32.dll) ;;
@@ -140,10 +140,26 @@ for dll in $imports; do
   esac
 done
 
-timeout 300 wine "$tmp/check.exe" "$(winepath -w "$root/resources/fonts/DejaVuSans.ttf")" \
-  "$(winepath -w "$tmp/text.png")" "$(winepath -w "$tmp/sound.wav")" || fail "check.exe failed under Wine"
+# A new Wine prefix takes a while to set up; the program itself gets a minute (a static
+# cairo whose locks were never set up hangs on the first font face).
+wineboot --init >"$tmp/wineboot.log" 2>&1 || fail "Wine cannot set up $WINEPREFIX: $(tail -n 5 "$tmp/wineboot.log")"
+status=0
+timeout 60 wine "$tmp/check.exe" "$(winepath -w "$root/resources/fonts/DejaVuSans.ttf")" \
+  "$(winepath -w "$tmp/text.png")" "$(winepath -w "$tmp/sound.wav")" || status=$?
+[ $status != 124 ] || fail "check.exe hung under Wine"
+[ $status = 0 ] || fail "check.exe failed under Wine (exit status $status)"
 
-# The PNG is checked once more on this side, by a reader that is not the one that wrote it.
+# The PNG is checked once more on this side, by a reader that is not the one that wrote it,
+# against the same program built with the Linux libraries: the same pixels are expected.
 [ "$(identify -format '%m %w %h' "$tmp/text.png")" = "PNG 200 60" ] || fail "text.png is not a 200 x 60 PNG"
+dark="$(convert "$tmp/text.png" -colorspace Gray -threshold 50% -negate -format '%[fx:round(mean*w*h)]' info:)"
+[ "$dark" -gt 500 ] || fail "text.png holds no text ($dark dark pixels)"
+# shellcheck disable=SC2046 # pkg-config gives separate flags
+g++ -std=c++20 -O2 -o "$tmp/check-linux" "$tmp/check.cpp" \
+  $(env -u PKG_CONFIG_LIBDIR pkg-config --cflags --libs "${libs[@]}") || fail "the Linux build of the program failed"
+"$tmp/check-linux" "$root/resources/fonts/DejaVuSans.ttf" "$tmp/text-linux.png" "$tmp/sound-linux.wav" >/dev/null ||
+  fail "the Linux build of the program failed its checks"
+differing="$(compare -metric AE "$tmp/text.png" "$tmp/text-linux.png" null: 2>&1 || true)"
+[ "$differing" = 0 ] || fail "text.png differs from the Linux rendering in $differing pixels"
 [ "$(file -b "$tmp/sound.wav" | cut -d, -f1)" = "RIFF (little-endian) data" ] || fail "sound.wav is not a WAV file"
 echo "check-win-deps: the Windows libraries in $prefix work"
