@@ -303,13 +303,22 @@ build_libpng1.6() {
     -DZLIB_LIBRARY="$stage/lib/libz.a" -DZLIB_INCLUDE_DIR="$stage/include"
 }
 
+# Meson builds of FreeType and pixman mark their functions for export from a Windows DLL
+# even when the library is static; a DLL that links them would then export them too.
+drop_export_marks() { # meson file, text to remove
+  grep -qF -- "$2" "$1" || die "$1 no longer has '$2': check how it marks its exports"
+  sed -i "s|$2||" "$1"
+}
+
 build_freetype() {
+  drop_export_marks meson.build "'-DDLL_EXPORT=1'"
   # Only what drawing TrueType text needs: no compressed fonts, no PNG glyphs, no shaper.
   meson_build -Dbrotli=disabled -Dbzip2=disabled -Dharfbuzz=disabled -Dpng=disabled \
     -Dzlib=disabled -Dtests=disabled
 }
 
 build_pixman() {
+  drop_export_marks pixman/meson.build "'-DPIXMAN_API=__declspec(dllexport)'"
   meson_build -Dgtk=disabled -Dlibpng=disabled -Dtests=disabled -Dopenmp=disabled
 }
 
@@ -433,6 +442,11 @@ done
 if grep -rIl -- "$stage" "$stage" >"$logs/absolute-paths.txt"; then
   die "these installed files still name the work folder: $(tr '\n' ' ' <"$logs/absolute-paths.txt")"
 fi
+for archive in "$stage"/lib/*.a; do
+  if strings -a "$archive" | grep -q -- '-export:'; then
+    die "$(basename "$archive") marks functions for export from a DLL"
+  fi
+done
 for pc in zlib libpng freetype2 pixman-1 cairo cairo-ft cairo-win32 cairo-png tinyxml sndfile; do
   pkg-config --exists "$pc" || die "the prefix lacks $pc.pc"
 done
