@@ -65,7 +65,7 @@ void IPlugProcessor::SetChannelsConnected(int nInputs, int nOutputs) {
 }
 
 template <typename T>
-void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOutputs, int offset,
+void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOutputs, size_t offset,
                                   int frames) {
   // Every layout input gets a buffer: host data where connected, silence elsewhere.
   for (int c = 0; c < maxIn; ++c) {
@@ -105,14 +105,25 @@ void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOut
   }
 }
 
+template <typename T>
+void IPlugProcessor::ProcessPieces(T** inputs, int nInputs, T** outputs, int nOutputs,
+                                   size_t nFrames) {
+  // Positions are counted in size_t: a host block may be longer than an int
+  // can count, and a piece never runs past the block's end.
+  const size_t piece = static_cast<size_t>(capacity);
+  for (size_t offset = 0; offset < nFrames;) {
+    const size_t frames = std::min(piece, nFrames - offset);
+    ProcessPiece(inputs, nInputs, outputs, nOutputs, offset, static_cast<int>(frames));
+    offset += frames;
+  }
+}
+
 void IPlugProcessor::ProcessBuffers(float** inputs, int nInputs, float** outputs, int nOutputs,
-                                    int nFrames) {
-  for (int offset = 0; offset < nFrames; offset += capacity)
-    ProcessPiece(inputs, nInputs, outputs, nOutputs, offset, std::min(capacity, nFrames - offset));
+                                    size_t nFrames) {
+  ProcessPieces(inputs, nInputs, outputs, nOutputs, nFrames);
 }
 
 void IPlugProcessor::ProcessBuffers(double** inputs, int nInputs, double** outputs, int nOutputs,
-                                    int nFrames) {
-  for (int offset = 0; offset < nFrames; offset += capacity)
-    ProcessPiece(inputs, nInputs, outputs, nOutputs, offset, std::min(capacity, nFrames - offset));
+                                    size_t nFrames) {
+  ProcessPieces(inputs, nInputs, outputs, nOutputs, nFrames);
 }

@@ -302,6 +302,7 @@ bool IPlugCLAP::Activate(double sampleRate, uint32_t minFrames, uint32_t maxFram
   if (integerParams.empty()) DescribeParamSteps();
   activating = true;
   SetSampleRate(sampleRate);
+  activeMaxFrames = maxFrames;
   SetBlockSize(static_cast<int>(std::min<uint32_t>(maxFrames, kMaxPreparedBlock)));
   ResetProcessing();
   // A latency change waits for an activation to be reported.
@@ -418,7 +419,7 @@ template <typename Sample> void IPlugCLAP::ProcessRange(uint32_t start, uint32_t
   const int nOuts = MaxNChannels(false);
   for (int c = 0; c < nIns; ++c) pieceIns[c] = ins[c] ? ins[c] + start : nullptr;
   for (int c = 0; c < nOuts; ++c) pieceOuts[c] = outs[c] ? outs[c] + start : nullptr;
-  ProcessBuffers(pieceIns, nIns, pieceOuts, nOuts, static_cast<int>(end - start));
+  ProcessBuffers(pieceIns, nIns, pieceOuts, nOuts, end - start);
 }
 
 template <typename Sample> void IPlugCLAP::MarkSilentOutputs(const clap::Process& p) {
@@ -467,7 +468,7 @@ void IPlugCLAP::ApplyEvent(const EventHeader& header) {
       integerParams[static_cast<size_t>(index)])
     plain = std::trunc(plain);
   SetParameterFromHost(index, param->NormalizeValue(plain));
-  OnParamChange(index, kHost, static_cast<int>(header.time));
+  OnParamChange(index, kHost, static_cast<int>(std::min<uint32_t>(header.time, INT32_MAX)));
 }
 
 void IPlugCLAP::ApplyInputEvents(const InputEvents* in) {
@@ -478,7 +479,9 @@ void IPlugCLAP::ApplyInputEvents(const InputEvents* in) {
 }
 
 int32_t IPlugCLAP::Process(const clap::Process& p) {
-  if (!active) return kProcessError;
+  // A block longer than activation allowed is refused before anything is
+  // touched; the host discards the output.
+  if (!active || p.framesCount > activeMaxFrames) return kProcessError;
   HostCallGuard guard(this, p.outEvents);
   flushRequested = false;
   edits.Drain(p.outEvents, 0);

@@ -158,6 +158,8 @@ private:
   std::atomic<bool> active{false};
   std::atomic<bool> processing{false};
   bool activating = false;
+  // The longest block the host may pass while active, from activate.
+  uint32_t activeMaxFrames = 0;
   std::atomic<bool> latencyChangePending{false};
   std::atomic<bool> flushRequested{false};
 

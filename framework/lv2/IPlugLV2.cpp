@@ -145,10 +145,8 @@ void IPlugLV2::Run(uint32_t nFrames) {
     SetBypassed(!(*enabled > 0.0f));
   ReadControlPorts();
   ReadMessages();
-  if (nFrames > 0)
-    ProcessBuffers(audioIn.data(), static_cast<int>(audioIn.size()), audioOut.data(),
-                   static_cast<int>(audioOut.size()),
-                   static_cast<int>(std::min<uint32_t>(nFrames, INT32_MAX)));
+  ProcessBuffers(audioIn.data(), static_cast<int>(audioIn.size()), audioOut.data(),
+                 static_cast<int>(audioOut.size()), nFrames);
   if (auto* latency = static_cast<float*>(portData[layout.latencyPort]))
     *latency = static_cast<float>(GetLatency());
   WriteMessages();

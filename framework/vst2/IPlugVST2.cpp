@@ -154,9 +154,9 @@ void IPlugVST2::ProcessAccumulatingProc(AEffect* effect, float** inputs, float**
   plug->ProcessAccumulating(inputs, outputs, nFrames);
 }
 
-void IPlugVST2::ProcessAccumulating(float** inputs, float** outputs, int nFrames) {
-  for (int offset = 0; offset < nFrames; offset += kAccumulatePiece) {
-    int frames = std::min(kAccumulatePiece, nFrames - offset);
+void IPlugVST2::ProcessAccumulating(float** inputs, float** outputs, size_t nFrames) {
+  for (size_t offset = 0; offset < nFrames; offset += kAccumulatePiece) {
+    const int frames = static_cast<int>(std::min<size_t>(kAccumulatePiece, nFrames - offset));
     for (int c = 0; c < effect.numInputs; ++c) {
       float* in = inputs ? inputs[c] : nullptr;
       accumulateInputs[static_cast<size_t>(c)] = in ? in + offset : nullptr;

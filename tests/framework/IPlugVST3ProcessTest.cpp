@@ -244,6 +244,23 @@ TYPED_TEST(IPlugVST3Process, BlocksLongerThanTheSetUpAreProcessedWhole) {
   for (int i = 0; i < kLong; ++i) ASSERT_EQ(block.Out(0, 0)[i], block.In(0, 0)[i]) << i;
 }
 
+// The longest block a host can pass, INT32_MAX frames, far beyond the set-up:
+// it runs whole in pieces no longer than the prepared buffers. The host gives
+// no buffers (nothing to read or write), so the test costs only the pieces.
+TEST(IPlugVST3LongBlock, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  Vst3TestPlugPtr plug = MakeTestPlug("1-1");
+  ProcessSetup setup{kRealtime, kSample32, 4096, 48000.0};
+  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+  plug->setActive(1);
+  plug->setProcessing(1);
+  vst3::ProcessData data{};
+  data.symbolicSampleSize = kSample32;
+  data.numSamples = INT32_MAX;
+  ASSERT_EQ(plug->process(data), kResultOk);
+  EXPECT_EQ(plug->framesSeen, INT32_MAX);
+  EXPECT_LE(plug->longestPiece, 4096);
+}
+
 TYPED_TEST(IPlugVST3Process, EditsFromInsideTheProcessCallAreDeferred) {
   fakes::ComponentHandler handler;
   ASSERT_EQ(this->plug->setComponentHandler(&handler), kResultOk);

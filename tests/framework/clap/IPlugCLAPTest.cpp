@@ -241,6 +241,35 @@ TEST_F(ClapLayer, SilentOutputsAreZeroedAndFlaggedConstant) {
   EXPECT_EQ(block.outBuffer.constantMask, 0u);
 }
 
+// The longest block activation allows: INT32_MAX frames run whole in pieces
+// no longer than the prepared buffers. The host gives no buffers (nothing to
+// read or write), so the test costs only the pieces. A longer block than
+// activation allowed is refused before anything is touched.
+TEST(ClapLongBlocks, TheLongestBlockActivationAllowsRunsWholeInPreparedPieces) {
+  ClapTestPlug plug("1-1");
+  ClapFakeHost host;
+  host.Attach(plug);
+  ASSERT_TRUE(plug.Init());
+  ASSERT_TRUE(plug.Activate(48000.0, 1, INT32_MAX) && plug.StartProcessing());
+  clap::Process process{};
+  process.framesCount = INT32_MAX;
+  ASSERT_EQ(plug.Process(process), clap::kProcessContinue);
+  long long total = 0;
+  for (int piece : plug.pieces) total += piece;
+  EXPECT_EQ(total, INT32_MAX);
+  EXPECT_LE(*std::max_element(plug.pieces.begin(), plug.pieces.end()),
+            IPlugCLAP::kMaxPreparedBlock);
+
+  plug.pieces.clear();
+  plug.Deactivate();
+  ASSERT_TRUE(plug.Activate(48000.0, 1, 4096) && plug.StartProcessing());
+  for (uint32_t frames : {4097u, UINT32_MAX}) {
+    process.framesCount = frames;
+    EXPECT_EQ(plug.Process(process), clap::kProcessError) << frames;
+  }
+  EXPECT_TRUE(plug.pieces.empty());
+}
+
 TEST_F(ClapLayer, ProcessingNeedsActivation) {
   Block<float> block(16);
   EXPECT_EQ(plug.Process(block.process), clap::kProcessError);

@@ -6,10 +6,46 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// A plug-in on the LV2 layer, one input and one output, that only counts the
+// frames it is handed.
+class CountingLv2Plug : public IPlugLV2 {
+public:
+  CountingLv2Plug() : IPlugLV2(InstanceInfo{}, Config()) {
+    GetParam(0)->DefineNumber("Gain", 1.0, 0.0, 2.0, 0.01, "x");
+  }
+  static PluginConfig Config() {
+    PluginConfig config;
+    config.nParams = 1;
+    config.nPresets = 1;
+    config.channelIOStr = "1-1";
+    config.pluginName = "Counter";
+    return config;
+  }
+  void ProcessAudioBlock(double**, double**, int nFrames) override {
+    framesSeen += nFrames;
+    longestPiece = std::max(longestPiece, nFrames);
+  }
+  long long framesSeen = 0;
+  int longestPiece = 0;
+};
+
+// The longest block a host can pass, UINT32_MAX frames: it runs whole in
+// pieces no longer than the prepared buffers. The audio ports are left
+// unconnected (nothing to read or write), so the test costs only the pieces.
+TEST(IPlugLV2, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  CountingLv2Plug plug;
+  const LV2_Feature* features[] = {nullptr};
+  ASSERT_TRUE(plug.InstantiatePlugin(kTestPluginUri, 48000.0, features));
+  IPlugLV2::RunProc(static_cast<IPlugLV2*>(&plug), UINT32_MAX);
+  EXPECT_EQ(plug.framesSeen, static_cast<long long>(UINT32_MAX));
+  EXPECT_LE(plug.longestPiece, IPlugLV2::kDefaultBlockSize);
+}
 
 TEST(IPlugLV2, TakesRatesFrom8To384KHzOnly) {
   const std::pair<double, bool> cases[] = {

@@ -504,6 +504,28 @@ TEST_F(IPlugVST2Test, BadProcessArgumentsAreSurvived) {
   effect->processReplacing(nullptr, buffers.inPtrs.data(), buffers.outPtrs.data(), 16);
 }
 
+// The longest block a host can pass, INT32_MAX frames, replacing and
+// accumulating: it runs whole in pieces no longer than the prepared buffers.
+// The host gives no buffers (nothing to read or write), so the test costs
+// only the pieces.
+TEST(IPlugVST2LongBlock, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  FakeVstHost host;
+  PluginConfig config = TestPlugVST2::Config();
+  config.channelIOStr = "1-1";
+  auto* plug = new TestPlugVST2(TestPlugVST2::HostInfo(), config);
+  AEffect* effect = &plug->GetEffect();
+  plug->Dispatch(kEffOpen);
+  plug->Dispatch(kEffSetBlockSize, 0, 4096);
+  plug->SetChannelsConnected(0, 0); // the plug-in then only counts
+  effect->processReplacing(effect, nullptr, nullptr, INT32_MAX);
+  EXPECT_EQ(plug->framesSeen, INT32_MAX);
+  EXPECT_LE(plug->longestPiece, 4096);
+  plug->framesSeen = 0;
+  effect->process(effect, nullptr, nullptr, INT32_MAX);
+  EXPECT_EQ(plug->framesSeen, INT32_MAX);
+  plug->Dispatch(kEffClose);
+}
+
 TEST_F(IPlugVST2Test, SpeakerArrangementMarksConnectedChannels) {
   VstSpeakerArrangement in{}, out{};
   in.numChannels = 2;
