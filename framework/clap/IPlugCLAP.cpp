@@ -2,6 +2,7 @@
 
 #include "core/ParseKiloNumber.h"
 #include "framework/ByteBlock.h"
+#include "framework/ChunkWithBypass.h"
 #include "framework/EditorThread.h"
 #include "framework/HostParamInfo.h"
 #include "framework/HostParamText.h"
@@ -686,12 +687,10 @@ bool IPlugCLAP::ParamTextToValue(Id id, const char* text, double& value) const {
 
 bool IPlugCLAP::SaveState(const OStream* stream) {
   if (OffMainThread("state.save")) return false;
-  ByteBlock chunk(4096);
-  if (!SerializeStateChunk(chunk)) return false;
-  const int32_t bypassWord = GetBypassed() ? 1 : 0;
-  chunk.Put(bypassWord);
-  const uint8_t* data = chunk.GetData();
-  uint64_t remaining = static_cast<uint64_t>(chunk.Size());
+  ByteBlock state;
+  if (!PutChunkWithBypass(*this, GetBypassed(), state)) return false;
+  const uint8_t* data = state.GetData();
+  uint64_t remaining = static_cast<uint64_t>(state.Size());
   // The host may take fewer bytes per call than offered.
   while (remaining > 0) {
     const int64_t written = stream->write(stream, data, remaining);
@@ -704,22 +703,20 @@ bool IPlugCLAP::SaveState(const OStream* stream) {
 
 bool IPlugCLAP::LoadState(const IStream* stream) {
   if (OffMainThread("state.load")) return false;
-  ByteBlock chunk(4096);
-  char piece[4096];
   // The host may give fewer bytes per call than asked; 0 ends the stream.
-  while (chunk.Size() < kMaxStateBytes) {
-    const int64_t got = stream->read(stream, piece, sizeof piece);
-    if (got == 0) break;
-    if (got < 0 || got > static_cast<int64_t>(sizeof piece)) return false;
-    chunk.PutBytes(piece, static_cast<int>(got));
-  }
+  ByteBlock state;
+  const bool whole = ReadWholeStream(
+      [stream](void* buffer, int64_t size) {
+        return stream->read(stream, buffer, static_cast<uint64_t>(size));
+      },
+      kStateReadPiece, state);
   // A damaged state is refused before anything changes: the chunk's header
-  // must check out and the bypass word must follow it.
-  const std::optional<int> end = CheckStateChunk(chunk, 0);
-  int32_t bypassWord = 0;
-  if (!end || chunk.Get(&bypassWord, *end) < 0) return false;
-  UnserializeStateChunk(chunk, 0);
-  SetBypassed(bypassWord != 0);
+  // must check out and the bypass word must follow it and end the stream.
+  const std::optional<int32_t> bypassWord =
+      whole ? CheckChunkWithBypass(*this, state) : std::nullopt;
+  if (!bypassWord) return false;
+  UnserializeStateChunk(state, 0);
+  SetBypassed(*bypassWord != 0);
   for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
   if (hostParams) hostParams->rescan(host, kParamRescanValues);
   return true;

@@ -27,8 +27,8 @@ class EditorThread;
 
 class IPlugCLAP : public IPlugAPIBase, public IPlugProcessor {
 public:
-  // A state stream longer than this is not read further.
-  static constexpr int kMaxStateBytes = 64 << 20;
+  // A state stream is read in pieces of this many bytes.
+  static constexpr int kStateReadPiece = 4096;
   // Largest block the conversion buffers are sized for; longer host blocks
   // are processed in pieces.
   static constexpr int kMaxPreparedBlock = 65536;

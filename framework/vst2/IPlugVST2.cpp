@@ -526,12 +526,14 @@ intptr_t IPlugVST2::SetChunk(bool isBank, const void* data, intptr_t size) {
   if (isBank && hasMagic && start >= 0 && version > 0xFFFF)
     return UnserializePresets(chunk, start) >= 0 ? 1 : 0;
 
-  // A chunk whose header does not check out is refused before anything changes.
-  if (!CheckStateChunk(chunk, start)) return 0;
-  int end = UnserializeStateChunk(chunk, start);
+  // A chunk whose header does not check out, or that does not end where the
+  // host's data ends, is refused before anything changes.
+  const std::optional<int> end = CheckStateChunk(chunk, start);
+  if (!end || *end != chunk.Size()) return 0;
+  const int read = UnserializeStateChunk(chunk, start);
   // The current preset follows the live state.
   ModifyCurrentPreset();
-  if (end < 0) return 0;
+  if (read < 0) return 0;
   // A host may set a chunk from a thread other than the editor's.
   PushAllParamValuesToEditor();
   return 1;

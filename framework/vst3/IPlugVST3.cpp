@@ -2,6 +2,7 @@
 
 #include "core/HostIdentification.h"
 #include "core/ParseKiloNumber.h"
+#include "framework/ChunkWithBypass.h"
 #include "framework/HostParamInfo.h"
 #include "framework/HostParamText.h"
 #include "framework/vst3/PluginFactory.h"
@@ -355,34 +356,33 @@ tresult IPlugVST3::setActive(TBool) {
 
 tresult IPlugVST3::getComponentState(IBStream* stream) {
   if (!stream) return kInvalidArgument;
-  ByteBlock chunk(4096);
-  if (!SerializeStateChunk(chunk)) return kResultFalse;
-  int32_t bypassWord = GetBypassed() ? 1 : 0;
-  chunk.Put(bypassWord);
-  return WriteAll(stream, chunk) ? kResultOk : kResultFalse;
+  ByteBlock state;
+  if (!PutChunkWithBypass(*this, GetBypassed(), state)) return kResultFalse;
+  return WriteAll(stream, state) ? kResultOk : kResultFalse;
 }
 
 tresult IPlugVST3::setComponentState(IBStream* stream) {
   if (!stream) return kInvalidArgument;
-  // Wavelab reports read errors on good streams; its errors do not end the read.
+  // A read error ends the stream, except under Wavelab, which reports read
+  // errors on good streams.
   const bool ignoreReadErrors = GetHost() == kHostWavelab || GetHost() == kHostWavelabElements;
-  ByteBlock chunk(4096);
-  char piece[128];
-  while (chunk.Size() < kMaxStateBytes) {
-    int32_t got = 0;
-    tresult result = stream->read(piece, static_cast<int32_t>(sizeof piece), &got);
-    if (result != kResultOk && !ignoreReadErrors) break;
-    if (got <= 0 || got > static_cast<int32_t>(sizeof piece)) break;
-    chunk.PutBytes(piece, got);
-  }
+  ByteBlock state;
+  const bool whole = ReadWholeStream(
+      [stream, ignoreReadErrors](void* buffer, int64_t size) -> int64_t {
+        int32_t got = 0;
+        const tresult result = stream->read(buffer, static_cast<int32_t>(size), &got);
+        if (result != kResultOk && !ignoreReadErrors) return 0;
+        return got > 0 ? got : 0;
+      },
+      kStateReadPiece, state);
 
   // A damaged state is refused before anything changes: the chunk's header must
-  // check out and the bypass word must follow the chunk.
-  const std::optional<int> end = CheckStateChunk(chunk, 0);
-  int32_t bypassWord = 0;
-  if (!end || chunk.Get(&bypassWord, *end) < 0) return kResultFalse;
-  UnserializeStateChunk(chunk, 0);
-  SetBypassed(bypassWord != 0);
+  // check out and the bypass word must follow the chunk and end the stream.
+  const std::optional<int32_t> bypassWord =
+      whole ? CheckChunkWithBypass(*this, state) : std::nullopt;
+  if (!bypassWord) return kResultFalse;
+  UnserializeStateChunk(state, 0);
+  SetBypassed(*bypassWord != 0);
   // The host reads the restored values back.
   ForgetHostValues();
   for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);

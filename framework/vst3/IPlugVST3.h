@@ -36,8 +36,8 @@ public:
   static constexpr int kMaxChannels = 32;
   // Longest block the host may announce; larger set-ups are refused.
   static constexpr int kMaxBlockSize = 1 << 20;
-  // A state stream longer than this is not read further.
-  static constexpr int kMaxStateBytes = 64 << 20;
+  // A state stream is read in pieces of this many bytes.
+  static constexpr int kStateReadPiece = 128;
   // The sample rates the processor is set up for; others are refused.
   static constexpr double kMinSampleRate = 8000.0;
   static constexpr double kMaxSampleRate = 384000.0;

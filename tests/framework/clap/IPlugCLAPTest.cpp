@@ -4,8 +4,10 @@
 // editor's size calls.
 
 #include "core/VANTOnogpu.h"
+#include "framework/ChunkWithBypass.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 #include "framework/clap/ClapTestPlug.h"
+#include "support/LongStateStream.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 
@@ -458,7 +460,10 @@ TEST_F(ClapLayer, DamagedStateIsRefusedWithNothingChanged) {
   badTag[0] = 'X';
   const std::vector<uint8_t> noBypassWord(saved.bytes.begin(), saved.bytes.end() - 4);
   const std::vector<uint8_t> cut(saved.bytes.begin(), saved.bytes.begin() + 20);
+  std::vector<uint8_t> trailing = saved.bytes;
+  trailing.insert(trailing.end(), 1000, uint8_t(0x5A));
   for (const Damage& d : std::vector<Damage>{{"wrong tag", badTag, SIZE_MAX},
+                                             {"bytes after the bypass word", trailing, SIZE_MAX},
                                              {"no bypass word", noBypassWord, SIZE_MAX},
                                              {"cut short", cut, SIZE_MAX},
                                              {"empty", {}, SIZE_MAX},
@@ -476,6 +481,23 @@ TEST_F(ClapLayer, DamagedStateIsRefusedWithNothingChanged) {
     EXPECT_TRUE(plug.changes.empty());
   }
   EXPECT_EQ(host.valueRescans, 0);
+}
+
+// A stream far longer than any state (16 MB, a good state then junk) is
+// refused after no more than the state limit and one piece were read.
+TEST_F(ClapLayer, AStreamLongerThanAnyStateIsRefusedAfterTheLimit) {
+  Streams saved;
+  saved.piece = 64;
+  clap::OStream out = saved.Out();
+  ASSERT_TRUE(plug.SaveState(&out));
+  plug.GetParam(ClapTestPlug::kGain)->SetPlainValue(0.25);
+  LongStateStream source(saved.bytes);
+  clap::IStream stream{&source, [](const clap::IStream* s, void* buffer, uint64_t size) {
+                         return static_cast<LongStateStream*>(s->ctx)->Read(buffer, size);
+                       }};
+  EXPECT_FALSE(plug.LoadState(&stream));
+  EXPECT_LE(source.BytesTaken(), uint64_t(kMaxStateBytes) + 4096);
+  EXPECT_EQ(plug.GetParam(ClapTestPlug::kGain)->Value(), 0.25);
 }
 
 // --- Ports, latency, thread check ---

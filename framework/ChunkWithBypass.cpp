@@ -1,0 +1,31 @@
+#include "framework/ChunkWithBypass.h"
+
+#include "framework/IPluginBase.h"
+
+#include <vector>
+
+bool PutChunkWithBypass(const IPluginBase& plugin, bool bypassed, ByteBlock& state) {
+  if (!plugin.SerializeStateChunk(state)) return false;
+  const int32_t bypassWord = bypassed ? 1 : 0;
+  state.Put(bypassWord);
+  return true;
+}
+
+std::optional<int32_t> CheckChunkWithBypass(const IPluginBase& plugin, const ByteBlock& state) {
+  const std::optional<int> end = plugin.CheckStateChunk(state, 0);
+  int32_t bypassWord = 0;
+  if (!end || state.Get(&bypassWord, *end) != state.Size()) return std::nullopt;
+  return bypassWord;
+}
+
+bool ReadWholeStream(const HostStreamRead& read, int pieceSize, ByteBlock& state) {
+  std::vector<uint8_t> piece(static_cast<size_t>(pieceSize > 0 ? pieceSize : 1));
+  const int64_t wanted = static_cast<int64_t>(piece.size());
+  for (;;) {
+    const int64_t got = read(piece.data(), wanted);
+    if (got == 0) return true;
+    if (got < 0 || got > wanted) return false;
+    if (state.Size() + got > kMaxStateBytes) return false;
+    state.PutBytes(piece.data(), static_cast<int>(got));
+  }
+}
