@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 class IPluginBase;
+class IPlugProcessor;
 
 // The state the VST 3 and CLAP builds keep: the plug-in's state chunk
 // followed by an int32 bypass word (1 while the host bypass is on) and
@@ -19,15 +19,14 @@ constexpr int kMaxStateBytes = 1 << 20;
 // Appends the state; false when the plug-in's chunk writer fails.
 bool PutChunkWithBypass(const IPluginBase& plugin, bool bypassed, ByteBlock& state);
 
-// The bypass word of a state that is exactly one chunk that checks out and
-// the word; nothing for any other bytes.
-std::optional<int32_t> CheckChunkWithBypass(const IPluginBase& plugin, const ByteBlock& state);
-
 // One read of a host's stream into buffer, at most size bytes: the number of
 // bytes read, 0 at the stream's end, negative for an error.
 using HostStreamRead = std::function<int64_t(void* buffer, int64_t size)>;
 
-// Reads a host's stream to its end, pieceSize bytes per read, appending to
-// state. False on a read error or once the stream has given more than
-// kMaxStateBytes; the reads are linear in the bytes taken.
-bool ReadWholeStream(const HostStreamRead& read, int pieceSize, ByteBlock& state);
+// Reads a host's stream to its end, pieceSize bytes per read (in time linear
+// in the bytes), and restores it when it is exactly one chunk that checks out
+// followed by the bypass word: the chunk into the plug-in, the word into the
+// host bypass. False, with nothing changed, on a read error, for a stream
+// longer than kMaxStateBytes and for any other bytes.
+bool RestoreChunkWithBypass(IPluginBase& plugin, IPlugProcessor& processor,
+                            const HostStreamRead& read, int pieceSize);

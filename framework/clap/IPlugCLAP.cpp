@@ -1,11 +1,11 @@
 #include "framework/clap/IPlugCLAP.h"
 
-#include "core/ParseKiloNumber.h"
 #include "framework/ByteBlock.h"
 #include "framework/ChunkWithBypass.h"
 #include "framework/EditorThread.h"
 #include "framework/HostParamInfo.h"
-#include "framework/HostParamText.h"
+#include "framework/ParamValueText.h"
+#include "framework/SilentChannel.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 
 #include <algorithm>
@@ -273,8 +273,17 @@ bool IPlugCLAP::Init() {
   OnParamReset(kReset);
   DescribeParamSteps();
   initialized = true;
-  RegisterIdleTimer();
+  // Hosts such as those built on the clap-helpers library ask for the
+  // plug-in's extensions only after init returns, and take no timer before:
+  // the idle timer is registered by the first main-thread call after init,
+  // the callback asked for here, activate or the editor's create.
+  if (hostTimers && host->requestCallback) host->requestCallback(host);
   return true;
+}
+
+void IPlugCLAP::OnMainThread() {
+  if (OffMainThread("on_main_thread")) return;
+  RegisterIdleTimer();
 }
 
 void IPlugCLAP::DescribeParamSteps() {
@@ -284,7 +293,7 @@ void IPlugCLAP::DescribeParamSteps() {
 }
 
 void IPlugCLAP::RegisterIdleTimer() {
-  if (hostTimers == nullptr || idleTimerId != kInvalidId) return;
+  if (!initialized || hostTimers == nullptr || idleTimerId != kInvalidId) return;
   Id id = kInvalidId;
   if (hostTimers->registerTimer(host, IdleTimer::kPeriodMs, &id)) idleTimerId = id;
 }
@@ -301,6 +310,7 @@ bool IPlugCLAP::Activate(double sampleRate, uint32_t minFrames, uint32_t maxFram
       minFrames > maxFrames || maxFrames > static_cast<uint32_t>(INT32_MAX))
     return false;
   if (integerParams.empty()) DescribeParamSteps();
+  RegisterIdleTimer();
   activating = true;
   SetSampleRate(sampleRate);
   activeMaxFrames = maxFrames;
@@ -340,9 +350,10 @@ const void* IPlugCLAP::GetExtension(const char* id) const {
   if (std::strcmp(id, kExtAudioPorts) == 0) return &kAudioPortsExtension;
   if (std::strcmp(id, kExtLatency) == 0) return &kLatencyExtension;
   if (std::strcmp(id, kExtHeadlessEditor) == 0) return &kHeadlessExtension;
+  // The idle timer runs with or without an editor.
+  if (std::strcmp(id, kExtTimerSupport) == 0) return &kClapTimerExtension;
   if (!CanOpenEditor()) return nullptr;
   if (std::strcmp(id, kExtGui) == 0) return &kClapGuiExtension;
-  if (std::strcmp(id, kExtTimerSupport) == 0) return &kClapTimerExtension;
   if (std::strcmp(id, kExtPosixFdSupport) == 0) return &kClapFdExtension;
   return nullptr;
 }
@@ -424,7 +435,6 @@ template <typename Sample> void IPlugCLAP::ProcessRange(uint32_t start, uint32_t
 }
 
 template <typename Sample> void IPlugCLAP::MarkSilentOutputs(const clap::Process& p) {
-  constexpr Sample kSilent = Sample(std::numeric_limits<float>::min());
   if (p.audioOutputs == nullptr) return;
   const uint32_t ports =
       std::min<uint32_t>(p.audioOutputsCount, static_cast<uint32_t>(outPortWidths.size()));
@@ -438,14 +448,8 @@ template <typename Sample> void IPlugCLAP::MarkSilentOutputs(const clap::Process
     if (channels == nullptr) continue;
     uint64_t constant = 0;
     const uint32_t width = std::min<uint32_t>(buffer.channelCount, 64);
-    for (uint32_t c = 0; c < width; ++c) {
-      Sample* samples = channels[c];
-      if (samples == nullptr || !std::all_of(samples, samples + p.framesCount,
-                                             [](Sample x) { return std::fabs(x) < kSilent; }))
-        continue;
-      std::fill(samples, samples + p.framesCount, Sample(0));
-      constant |= uint64_t{1} << c;
-    }
+    for (uint32_t c = 0; c < width; ++c)
+      if (ZeroIfSilent(channels[c], p.framesCount)) constant |= uint64_t{1} << c;
     buffer.constantMask = constant;
   }
 }
@@ -558,17 +562,17 @@ void IPlugCLAP::RequestFlush() {
   hostParams->requestFlush(host);
 }
 
-void IPlugCLAP::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugCLAP::InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) {
   const IParam* param = GetParam(paramIdx);
   // Before init the host does not know the instance yet.
   if (!initialized || param == nullptr) return;
   const double plain = std::clamp(param->DenormalizeValue(std::clamp(normalizedValue, 0.0, 1.0)),
                                   param->MinValue(), param->MaxValue());
   const Id id = static_cast<Id>(paramIdx);
-  const bool inGesture = InHostGesture(paramIdx);
-  if (!inGesture) SendEdit({kEventParamGestureBegin, id, 0.0});
+  const bool complete = edit && !InHostGesture(paramIdx);
+  if (complete) SendEdit({kEventParamGestureBegin, id, 0.0});
   SendEdit({kEventParamValue, id, plain});
-  if (!inGesture) SendEdit({kEventParamGestureEnd, id, 0.0});
+  if (complete) SendEdit({kEventParamGestureEnd, id, 0.0});
   RequestFlush();
 }
 
@@ -670,15 +674,13 @@ bool IPlugCLAP::ParamTextToValue(Id id, const char* text, double& value) const {
       value = std::strcmp(text, kBypassOnText) == 0 ? 1.0 : 0.0;
       return true;
     }
-    if (!ReadKiloNumber(text, parsed) || !std::isfinite(parsed)) return false;
+    if (!ReadPlainNumberText(text, parsed)) return false;
     value = parsed >= 0.5 ? 1.0 : 0.0;
     return true;
   }
   const IParam* param = id < static_cast<Id>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
-  // A text that names no value is refused, where ParseParamText would give 0.
-  if (param == nullptr || !HostTextNamesValue(*param, text)) return false;
-  parsed = param->ParseParamText(text);
-  if (!std::isfinite(parsed)) return false;
+  // A text that names no value is refused.
+  if (param == nullptr || !ReadParamValueText(*param, text, parsed)) return false;
   value = std::clamp(parsed, param->MinValue(), param->MaxValue());
   return true;
 }
@@ -704,19 +706,13 @@ bool IPlugCLAP::SaveState(const OStream* stream) {
 bool IPlugCLAP::LoadState(const IStream* stream) {
   if (OffMainThread("state.load")) return false;
   // The host may give fewer bytes per call than asked; 0 ends the stream.
-  ByteBlock state;
-  const bool whole = ReadWholeStream(
+  const bool restored = RestoreChunkWithBypass(
+      *this, *this,
       [stream](void* buffer, int64_t size) {
         return stream->read(stream, buffer, static_cast<uint64_t>(size));
       },
-      kStateReadPiece, state);
-  // A damaged state is refused before anything changes: the chunk's header
-  // must check out and the bypass word must follow it and end the stream.
-  const std::optional<int32_t> bypassWord =
-      whole ? CheckChunkWithBypass(*this, state) : std::nullopt;
-  if (!bypassWord) return false;
-  UnserializeStateChunk(state, 0);
-  SetBypassed(*bypassWord != 0);
+      kStateReadPiece);
+  if (!restored) return false;
   for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
   if (hostParams) hostParams->rescan(host, kParamRescanValues);
   return true;

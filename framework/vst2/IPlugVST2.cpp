@@ -1,7 +1,7 @@
 #include "framework/vst2/IPlugVST2.h"
 
 #include "framework/HostKeys.h"
-#include "framework/HostParamText.h"
+#include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/vst2/HostText.h"
 #include "framework/vst2/Vst2HeadlessEditor.h"
@@ -91,13 +91,13 @@ intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void
   return host(&effect, opcode, index, value, ptr, opt);
 }
 
-void IPlugVST2::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugVST2::InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) {
   // Before the host has opened the record it does not know it yet.
   if (!opened) return;
-  const bool inGesture = InHostGesture(paramIdx);
-  if (!inGesture) HostCall(kHostBeginEdit, paramIdx);
+  const bool complete = edit && !InHostGesture(paramIdx);
+  if (complete) HostCall(kHostBeginEdit, paramIdx);
   HostCall(kHostAutomate, paramIdx, 0, nullptr, static_cast<float>(normalizedValue));
-  if (!inGesture) HostCall(kHostEndEdit, paramIdx);
+  if (complete) HostCall(kHostEndEdit, paramIdx);
 }
 
 void IPlugVST2::InformHostOfBeginEdit(int paramIdx) {
@@ -396,9 +396,8 @@ bool IPlugVST2::SetParamFromText(int paramIdx, const char* text) {
   if (param == nullptr) return false;
   // A null text only asks whether the parameter takes texts.
   if (text == nullptr) return true;
-  if (!HostTextNamesValue(*param, text)) return false;
-  double plain = param->ParseParamText(text);
-  if (!std::isfinite(plain)) return false;
+  double plain = 0.0;
+  if (!ReadParamValueText(*param, text, plain)) return false;
   SetParameterFromHost(paramIdx, param->NormalizeValue(plain));
   OnParamChange(paramIdx, kHost, -1);
   return true;

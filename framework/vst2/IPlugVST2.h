@@ -53,7 +53,7 @@ public:
 protected:
   // A change inside an editor gesture is an automate call alone; any other is
   // wrapped in begin and end edit.
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) override;
   void InformHostOfBeginEdit(int paramIdx) override;
   void InformHostOfEndEdit(int paramIdx) override;
   void InformHostOfLatencyChange(int samples) override;

@@ -1,6 +1,7 @@
 #include "aax/AAXTestPlugin.h"
 #include "core/HostIdentification.h"
 #include "framework/aax/IPlugAAXGUI.h"
+#include "support/CountingPlug.h"
 
 #include <gtest/gtest.h>
 
@@ -88,34 +89,11 @@ TEST_F(IPlugAAXTest, OnlyABlockLongerThanTheBlockSizeResetsFromTheProcessCall) {
   EXPECT_EQ(plug.blocks.back().nFrames, 500);
 }
 
-// A plug-in on the AAX layer, one input and one output, that only counts the
-// frames it is handed.
-class CountingAAXPlug : public IPlugAAX {
-public:
-  CountingAAXPlug() : IPlugAAX(InstanceInfo{}, Config()) {
-    GetParam(0)->DefineNumber("Gain", 1.0, 0.0, 2.0, 0.01, "x");
-  }
-  static PluginConfig Config() {
-    PluginConfig config;
-    config.nParams = 1;
-    config.nPresets = 1;
-    config.channelIOStr = "1-1";
-    config.pluginName = "Counter";
-    return config;
-  }
-  void ProcessAudioBlock(double**, double**, int nFrames) override {
-    framesSeen += nFrames;
-    longestPiece = std::max(longestPiece, nFrames);
-  }
-  long long framesSeen = 0;
-  int longestPiece = 0;
-};
-
 // The longest block a host can pass, INT32_MAX frames: it runs whole in
 // pieces no longer than the prepared buffers. The host gives no buffers
 // (nothing to read or write), so the test costs only the pieces.
 TEST(IPlugAAXLongBlock, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
-  CountingAAXPlug plug;
+  CountingPlug<IPlugAAX> plug;
   ASSERT_EQ(plug.EffectInit(kHost48k), AAX_SUCCESS);
   ASSERT_EQ(plug.RenderAudio(nullptr, 0, nullptr, nullptr, 0, INT32_MAX), AAX_SUCCESS);
   EXPECT_EQ(plug.framesSeen, INT32_MAX);

@@ -324,15 +324,15 @@ TYPED_TEST(IPlugVST3Process, OutputChannelsOfZerosAreFlaggedSilent) {
   const uint64_t expected[5] = {0, 0, 3, 3, 3};
   for (size_t b = 0; b < 5; ++b) EXPECT_EQ(block.outputs[b].silenceFlags, expected[b]) << b;
 
-  // Remains below the smallest normal single-precision number are silence.
-  std::fill_n(block.In(0, 0), kFrames, TypeParam(-1e-39));
+  // Remains below 2^-24 (about -144 dBFS) are silence, written as zeros.
+  std::fill_n(block.In(0, 0), kFrames, TypeParam(-5.9e-8));
   std::fill_n(block.In(0, 1), kFrames, TypeParam(0));
-  block.In(0, 1)[5] = TypeParam(2e-38);
+  block.In(0, 1)[5] = TypeParam(6e-8);
   data = block.Data();
   ASSERT_EQ(this->plug->process(data), kResultOk);
   EXPECT_EQ(block.outputs[0].silenceFlags, 1u);
   EXPECT_EQ(block.Out(0, 0)[7], TypeParam(0)) << "written as zeros";
-  EXPECT_EQ(block.Out(0, 1)[5], TypeParam(2e-38));
+  EXPECT_EQ(block.Out(0, 1)[5], TypeParam(6e-8));
 
   fakes::ParamChanges changes;
   changes.Add(Vst3TestPlug::kGain, 0, 0.0);

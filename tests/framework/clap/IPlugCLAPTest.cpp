@@ -7,6 +7,7 @@
 #include "framework/ChunkWithBypass.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 #include "framework/clap/ClapTestPlug.h"
+#include "support/ClapEventLists.h"
 #include "support/LongStateStream.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
@@ -25,30 +26,6 @@ using clap::EventParamValue;
 template <typename T> const T* Ext(ClapTestPlug& plug, const char* id) {
   return static_cast<const T*>(plug.GetExtension(id));
 }
-
-EventParamValue ValueEvent(clap::Id id, double value, uint32_t time) {
-  EventParamValue e{};
-  e.header = {sizeof e, time, clap::kCoreEventSpace, clap::kEventParamValue, 0};
-  e.paramId = id;
-  e.noteId = -1;
-  e.portIndex = -1;
-  e.channel = -1;
-  e.key = -1;
-  e.value = value;
-  return e;
-}
-
-struct InList {
-  std::vector<EventParamValue> events;
-  clap::InputEvents list{this,
-                         [](const clap::InputEvents* l) {
-                           return static_cast<uint32_t>(
-                               static_cast<const InList*>(l->ctx)->events.size());
-                         },
-                         [](const clap::InputEvents* l, uint32_t i) -> const clap::EventHeader* {
-                           return &static_cast<const InList*>(l->ctx)->events[i].header;
-                         }};
-};
 
 // A stereo-in, stereo-out block of `frames` samples of 1.0 through the plug-in.
 template <typename Sample> struct Block {
@@ -580,6 +557,10 @@ TEST_F(ClapLayer, CallsOffTheMainThreadAreRefusedAndLogged) {
 }
 
 TEST_F(ClapLayer, IdleTimerRunsOnTheHostsTimer) {
+  // Registered by the first main-thread call after init, not by init.
+  EXPECT_TRUE(host.timerPeriods.empty());
+  plug.OnMainThread();
+  plug.OnMainThread();
   ASSERT_EQ(host.timerPeriods.size(), 1u);
   EXPECT_EQ(host.timerPeriods[0], static_cast<uint32_t>(IdleTimer::kPeriodMs));
   plug.OnTimer(0);
@@ -596,7 +577,9 @@ TEST_F(ClapLayer, IdleTimerRunsOnTheHostsTimer) {
 TEST_F(ClapLayer, WithoutAnEditorThereIsNoGuiExtension) {
   // The test plug-in gives no make-graphics function.
   EXPECT_EQ(plug.GetExtension(clap::kExtGui), nullptr);
-  EXPECT_EQ(plug.GetExtension(clap::kExtTimerSupport), nullptr);
+  EXPECT_EQ(plug.GetExtension(clap::kExtPosixFdSupport), nullptr);
+  // The idle timer needs none.
+  EXPECT_NE(plug.GetExtension(clap::kExtTimerSupport), nullptr);
   EXPECT_NE(plug.GetExtension(clap::kExtParams), nullptr);
 }
 

@@ -235,8 +235,11 @@ TEST_F(IPlugVST2Test, TextToParameter) {
   }
   EXPECT_EQ(plug->changes.size(), 2u);
 
+  // A number with more after it than its unit names no value either.
   char leadingNumber[] = "  12abc";
-  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, leadingNumber), 1);
+  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, leadingNumber), 0);
+  char withUnit[] = " 12 dB ";
+  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, withUnit), 1);
   EXPECT_EQ(gain.Value(), 12.0);
   // Numbers out of range are limited by it.
   char huge[] = "1e400";
