@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // Pieces of at least this many frames are prepared even before the host sets a block size.
 constexpr int kMinCapacity = 512;
+
+// Silence: all bits zero is 0.0, and a plain memset stays fast in
+// unoptimised builds too.
+template <typename T> void Clear(T* buffer, int frames) {
+  std::memset(buffer, 0, static_cast<size_t>(frames) * sizeof(T));
+}
 } // namespace
 
 IPlugProcessor::IPlugProcessor(const PluginConfig& config)
@@ -74,12 +81,12 @@ void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOut
     if (src)
       for (int i = 0; i < frames; ++i) dst[i] = static_cast<double>(src[offset + i]);
     else
-      std::fill(dst, dst + frames, 0.0);
+      Clear(dst, frames);
     inPtrs[static_cast<size_t>(c)] = dst;
   }
   for (int c = 0; c < maxOut; ++c) {
     double* dst = outScratch[static_cast<size_t>(c)].data();
-    std::fill(dst, dst + frames, 0.0);
+    Clear(dst, frames);
     outPtrs[static_cast<size_t>(c)] = dst;
   }
 
@@ -100,7 +107,7 @@ void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOut
       const double* src = outPtrs[static_cast<size_t>(c)];
       for (int i = 0; i < frames; ++i) dst[offset + i] = static_cast<T>(src[i]);
     } else {
-      std::fill(dst + offset, dst + offset + frames, T(0));
+      Clear(dst + offset, frames);
     }
   }
 }
