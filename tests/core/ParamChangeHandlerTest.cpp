@@ -609,7 +609,9 @@ TEST_F(ParamChangeHandlerTest, SetParamFromPluginActsOnlyOnADifferentValue) {
     EXPECT_EQ(ControlOf(kParamMonitorPlacement)->GetValue(),
               Normalized(kParamMonitorPlacement, plain));
     EXPECT_EQ(plugin.hostTold.size(), c.changes ? 1u : 0u);
-    if (c.changes) EXPECT_EQ(plugin.hostToldAsEdit, std::vector<bool>{c.cause == kUI});
+    if (c.changes) {
+      EXPECT_EQ(plugin.hostToldAsEdit, std::vector<bool>{c.cause == kUI});
+    }
     EXPECT_EQ(plugin.handlerCalls, 0);
     EXPECT_EQ(plugin.settings.monitorPlacement, 0); // the mirror is the handler's business
   }
