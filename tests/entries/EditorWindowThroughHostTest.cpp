@@ -8,6 +8,7 @@
 #include "framework/graphics/ICornerResizerControl.h"
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/IPopupMenuControl.h"
+#include "support/ResidentMemory.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 #include "support/XvfbDisplay.h"
@@ -487,18 +488,6 @@ TEST_P(EditorWindowThroughHost, OpeningAndClosingWhileAudioRunsLeavesNothingBehi
   ASSERT_TRUE(ClickAt(kLfX, kSoloY));
   EXPECT_EQ(Told(), (Lines{"begin 14", "perform 14 1.000", "end 14"}));
   EXPECT_TRUE(WaitFor([&] { return session->ProcessedBlocks() > blocksBefore + 10; }));
-}
-
-// The resident memory of this process in kB, or -1.
-long ResidentKb() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  long kb = -1;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  std::fclose(status);
-  return kb;
 }
 
 // A host that closes and re-opens the editor 200 times, letting each one draw:
