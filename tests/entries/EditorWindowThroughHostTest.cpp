@@ -506,20 +506,11 @@ TEST_P(EditorWindowThroughHost, ReopeningTheEditorKeepsTheResidentMemoryFlat) {
   }
   Pump(200);
   const long afterCycles = ResidentKb();
-  std::printf("resident memory after the first open %ld kB, after %d re-opens %ld kB\n",
-              afterFirstOpen, kCycles, afterCycles);
   // The last editor still works.
   Said();
   ASSERT_TRUE(ClickAt(kLfX, kSoloY));
   EXPECT_EQ(Told(), (Lines{"begin 14", "perform 14 1.000", "end 14"}));
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer holds freed memory in quarantine and pads every block,
-  // so the resident memory says nothing about what the editor keeps.
-  GTEST_SKIP() << "the bound on resident memory means nothing under AddressSanitizer";
-#else
-  constexpr long kBoundKb = 10 * 1024;
-  EXPECT_LE(afterCycles - afterFirstOpen, kBoundKb);
-#endif
+  ExpectReopeningKeptTheMemoryFlat(afterFirstOpen, afterCycles, kCycles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, EditorWindowThroughHost,

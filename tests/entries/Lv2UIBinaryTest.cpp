@@ -18,7 +18,6 @@
 #include <lv2/ui/ui.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -161,22 +160,13 @@ TEST_P(Lv2UIReopening, ReopeningTheEditorKeepsTheResidentMemoryFlat) {
   }
   host.Run(200);
   const long afterCycles = ResidentKb();
-  std::printf("resident memory after the first open %ld kB, after %d re-opens %ld kB\n",
-              afterFirstOpen, kCycles, afterCycles);
   // The last editor still works: a click on the LF solo switch sets its port.
   ASSERT_TRUE(XvfbDisplay::XdoTool({"mousemove", "--window", std::to_string(host.parent.WindowId()),
                                     "87", "274", "click", "1"}));
   host.Run(200);
   ASSERT_EQ(host.controlWrites.size(), 1u);
   EXPECT_EQ(host.controlWrites[0].second, 1.0f);
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer holds freed memory in quarantine and pads every block,
-  // so the resident memory says nothing about what the editor keeps.
-  GTEST_SKIP() << "the bound on resident memory means nothing under AddressSanitizer";
-#else
-  constexpr long kBoundKb = 10 * 1024;
-  EXPECT_LE(afterCycles - afterFirstOpen, kBoundKb);
-#endif
+  ExpectReopeningKeptTheMemoryFlat(afterFirstOpen, afterCycles, kCycles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, Lv2UIReopening,
