@@ -1,5 +1,6 @@
 #include "framework/vst2/IPlugVST2.h"
 
+#include "core/HostIdentification.h"
 #include "framework/HostKeys.h"
 #include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
@@ -29,6 +30,10 @@ int32_t InitialFlags(const PluginConfig& config, const std::vector<IOConfig>& io
     if (io.TotalChannels(true) == 1) flags |= kVstFlagCanMono;
   return flags;
 }
+
+// Ardour makes its window for a VST 2.4 editor this many pixels taller than
+// the rectangle it is given, and they stay black below the editor.
+constexpr int kArdourExtraHeight = 6;
 
 } // namespace
 
@@ -323,6 +328,9 @@ intptr_t IPlugVST2::GetEditorRect(void* ptr) {
   int width = 0;
   int height = 0;
   if (!GetEditorPixelSize(width, height)) return 0;
+  // Ardour gets a rectangle that much shorter, so that its window fits the
+  // editor.
+  if (GetHost() == kHostArdour) height = std::max(height - kArdourExtraHeight, 1);
   editorRect = {0, 0, static_cast<int16_t>(std::min(height, INT16_MAX)),
                 static_cast<int16_t>(std::min(width, INT16_MAX))};
   *rect = &editorRect;
