@@ -1,6 +1,7 @@
 #include "framework/vst2/IPlugVST2.h"
 
 #include "core/HostIdentification.h"
+#include "framework/ChannelNames.h"
 #include "framework/HostKeys.h"
 #include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
@@ -450,37 +451,16 @@ bool IPlugVST2::FillParameterProperties(int paramIdx, VstParameterProperties* pr
 bool IPlugVST2::FillPinProperties(bool isInput, int pin, VstPinProperties* props) const {
   if (props == nullptr) return false;
   // The pins follow the buses of the largest configuration of that direction.
-  const IOConfig* widest = nullptr;
-  for (const IOConfig& io : IOConfigs())
-    if (widest == nullptr || io.TotalChannels(isInput) > widest->TotalChannels(isInput))
-      widest = &io;
-  if (widest == nullptr || pin < 0 || pin >= widest->TotalChannels(isInput)) return false;
-
-  int nBuses = widest->NBuses(isInput);
-  int bus = 0;
-  int first = 0;
-  while (bus < nBuses && pin >= first + widest->BusChannels(isInput, bus)) {
-    first += widest->BusChannels(isInput, bus);
-    ++bus;
-  }
-  int busChannels = widest->BusChannels(isInput, bus);
-  int channel = pin - first;
-
-  std::string label;
-  GetBusLabel(isInput, bus, nBuses, label);
-  if (busChannels == 2)
-    label += channel == 0 ? " L" : " R";
-  else if (busChannels > 2) {
-    label += ' ';
-    label += std::to_string(channel + 1);
-  }
+  const std::vector<ChannelName> channels = NameChannels(*this, isInput);
+  if (pin < 0 || pin >= static_cast<int>(channels.size())) return false;
+  const ChannelName& channel = channels[static_cast<size_t>(pin)];
 
   std::memset(props, 0, sizeof *props);
-  CopyTextForHost(props->label, sizeof props->label, label);
+  CopyTextForHost(props->label, sizeof props->label, channel.name);
   std::string shortLabel = (isInput ? "In" : "Out") + std::to_string(pin + 1);
   CopyTextForHost(props->shortLabel, sizeof props->shortLabel, shortLabel);
   props->flags = kVstPinIsActive;
-  if (busChannels == 2 && channel == 0) props->flags |= kVstPinIsStereo;
+  if (channel.busChannels == 2 && channel.channel == 0) props->flags |= kVstPinIsStereo;
   return true;
 }
 

@@ -2,6 +2,7 @@
 // level meter that judges the output, the reading of settings and the
 // memory stream that carries the VST 3 state.
 
+#include "tools/host/AudioCompare.h"
 #include "tools/host/CommandLine.h"
 #include "tools/host/LevelMeter.h"
 #include "tools/host/ParameterAssignment.h"
@@ -73,6 +74,47 @@ TEST(TestSignalTones, FourthToneIsOnlyInTheSide) {
     bool sideOnly = static_cast<int>(k) == TestSignal::kSideOnlyTone;
     EXPECT_NEAR(levels[sideOnly ? 1 : 0].toneDb[k], -20.0, 0.5) << hz[k] << " Hz";
     EXPECT_LT(levels[sideOnly ? 0 : 1].toneDb[k], -50.0) << hz[k] << " Hz";
+  }
+}
+
+// Renders compared bit for bit over the first file's channels; the line names
+// the first difference in time.
+TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
+  AudioBuffer base = TestSignal::Generate(kRate, 0.1);
+  base.channels[0][7] = 0.0f;
+  struct Case {
+    const char* what;
+    void (*change)(AudioBuffer& b);
+    bool same;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"identical", [](AudioBuffer&) {}, true, "same samples: 2 channels of 4800 frames"},
+      {"more channels in the second",
+       [](AudioBuffer& b) { b.channels.push_back(std::vector<float>(b.NFrames(), 1.0f)); }, true,
+       "same samples: 2 channels"},
+      {"two samples changed",
+       [](AudioBuffer& b) {
+         b.channels[1][4000] += 1.0f;
+         b.channels[0][4001] += 1.0f;
+       },
+       false, "differ: 2 of 9600 samples, the first at frame 4000 of channel 2"},
+      {"signed zero", [](AudioBuffer& b) { b.channels[0][7] = -0.0f; }, false,
+       "at frame 7 of channel 1"},
+      {"shorter", [](AudioBuffer& b) { b.channels[0].pop_back(), b.channels[1].pop_back(); }, false,
+       "differ: 4800 and 4799 frames"},
+      {"other rate", [](AudioBuffer& b) { b.sampleRate = 44100.0; }, false,
+       "differ: rates 48000 and 44100 Hz"},
+      {"fewer channels in the second", [](AudioBuffer& b) { b.channels.pop_back(); }, false,
+       "differ: 2 channels, only 1 in the second file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioBuffer other = base;
+    c.change(other);
+    const AudioComparison result = CompareAudio(base, other);
+    EXPECT_EQ(result.same, c.same);
+    EXPECT_NE(result.text.find(c.text), std::string::npos) << result.text;
   }
 }
 

@@ -230,6 +230,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.command = CommandLine::Command::Levels;
     while (!reader.Done()) line.files.push_back(reader.Take());
     if (line.files.empty()) throw UsageError("levels needs at least one file");
+  } else if (command == "compare") {
+    line.command = CommandLine::Command::Compare;
+    while (!reader.Done()) line.files.push_back(reader.Take());
+    if (line.files.size() != 2) throw UsageError("compare needs two files");
   } else {
     throw UsageError("unknown command \"" + command + "\"");
   }
@@ -247,6 +251,7 @@ const char* UsageText() {
                     [--no-run-loop]
   vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N] [--channels N]
   vanto-host levels FILE...
+  vanto-host compare FILE FILE
 
 PLUGIN is a .vst3 bundle, the library inside one, a VST 2.4 library or a
 .clap file.
@@ -284,5 +289,9 @@ generate writes the stereo test signal (tones at 80, 400, 1300, 4500 and
 14000 Hz over pink-ish noise), with --channels N followed by N - 2 silent
 channels (a silent side chain for hosts that read every input from one file); levels prints, per channel, RMS, peak and the
 level of each of those tones, from 0.25 s on.
+compare says whether the first file's channels hold the same samples, bit for
+bit, as the same channels of the second file (at the same rate and length;
+the second file may have more channels), or where they first differ; its exit
+status is 1 when they differ.
 )";
 }

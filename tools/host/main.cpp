@@ -2,6 +2,7 @@
 // way a DAW does, processes sound files through it and drives its editor
 // headless. See UsageText.
 
+#include "tools/host/AudioCompare.h"
 #include "tools/host/CommandLine.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/LevelMeter.h"
@@ -127,6 +128,12 @@ int main(int argc, char** argv) {
     case CommandLine::Command::Levels:
       RunLevels(line);
       break;
+    case CommandLine::Command::Compare: {
+      const AudioComparison result =
+          CompareAudio(ReadAudioFile(line.files[0]), ReadAudioFile(line.files[1]));
+      std::printf("%s\n", result.text.c_str());
+      return result.same ? 0 : 1;
+    }
     }
     return 0;
   } catch (const UsageError& e) {

@@ -1,0 +1,52 @@
+#include "tools/host/AudioCompare.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool SameBits(float x, float y) {
+  return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+} // namespace
+
+AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b) {
+  char line[256];
+  AudioComparison result;
+  if (a.sampleRate != b.sampleRate) {
+    std::snprintf(line, sizeof line, "differ: rates %g and %g Hz", a.sampleRate, b.sampleRate);
+  } else if (a.NFrames() != b.NFrames()) {
+    std::snprintf(line, sizeof line, "differ: %zu and %zu frames", a.NFrames(), b.NFrames());
+  } else if (a.NChannels() > b.NChannels()) {
+    std::snprintf(line, sizeof line, "differ: %d channels, only %d in the second file",
+                  a.NChannels(), b.NChannels());
+  } else {
+    // The first difference in time, over all channels.
+    size_t differing = 0, firstFrame = a.NFrames();
+    int firstChannel = 0;
+    for (int c = 0; c < a.NChannels(); ++c)
+      for (size_t n = 0; n < a.NFrames(); ++n)
+        if (!SameBits(a.channels[c][n], b.channels[c][n])) {
+          ++differing;
+          if (n < firstFrame) {
+            firstFrame = n;
+            firstChannel = c;
+          }
+        }
+    if (differing == 0) {
+      result.same = true;
+      std::snprintf(line, sizeof line, "same samples: %d channel%s of %zu frames", a.NChannels(),
+                    a.NChannels() == 1 ? "" : "s", a.NFrames());
+    } else {
+      std::snprintf(line, sizeof line,
+                    "differ: %zu of %zu samples, the first at frame %zu of channel %d (%.9g and "
+                    "%.9g)",
+                    differing, a.NFrames() * static_cast<size_t>(a.NChannels()), firstFrame,
+                    firstChannel + 1, a.channels[firstChannel][firstFrame],
+                    b.channels[firstChannel][firstFrame]);
+    }
+  }
+  result.text = line;
+  return result;
+}
