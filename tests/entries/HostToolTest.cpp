@@ -77,11 +77,15 @@ TEST(TestSignalTones, FourthToneIsOnlyInTheSide) {
   }
 }
 
-// Renders compared bit for bit over the first file's channels; the line names
-// the first difference in time.
+// Renders compared bit for bit over the first file's channels, except where one
+// holds an exact zero for a sample below -144 dBFS; the line names the first
+// difference in time.
 TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
   AudioBuffer base = TestSignal::Generate(kRate, 0.1);
   base.channels[0][7] = 0.0f;
+  // Zeros where a second render may hold the remains of a silent block.
+  std::fill(base.channels[0].begin(), base.channels[0].begin() + 3, 0.0f);
+  base.channels[1][9] = 0.0f;
   struct Case {
     const char* what;
     void (*change)(AudioBuffer& b);
@@ -101,6 +105,14 @@ TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
        false, "differ: 2 of 9600 samples, the first at frame 4000 of channel 2"},
       {"signed zero", [](AudioBuffer& b) { b.channels[0][7] = -0.0f; }, false,
        "at frame 7 of channel 1"},
+      {"a silent block written as zeros",
+       [](AudioBuffer& b) {
+         b.channels[1][9] = 5.0e-8f;
+         std::fill(b.channels[0].begin(), b.channels[0].begin() + 3, -1.0e-18f);
+       },
+       true, "same samples: 2 channels of 4800 frames, 4 of them below -144 dBFS"},
+      {"a sound at the threshold is no silence", [](AudioBuffer& b) { b.channels[1][9] = 6.0e-8f; },
+       false, "differ: 1 of 9600 samples, the first at frame 9 of channel 2"},
       {"shorter", [](AudioBuffer& b) { b.channels[0].pop_back(), b.channels[1].pop_back(); }, false,
        "differ: 4800 and 4799 frames"},
       {"other rate", [](AudioBuffer& b) { b.sampleRate = 44100.0; }, false,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo's renders: for each of its settings, the VST 3, CLAP and LV2
 # renders hold the same samples as the VST 2.4 render (the LV2 render, which
-# has all ten outputs, over the VST 2.4 render's channels), and the editor is
-# pictured with each setting.
+# has all ten outputs, over the VST 2.4 render's channels; the LV2 one bit for
+# bit, the VST 3 and CLAP ones but for silent blocks written as zeros), and the
+# editor is pictured with each setting.
 # Usage: demo-renders.sh SOURCE_DIR OUTDIR (OUTDIR: a build's deliverables and vanto-host)
 set -euo pipefail
 src=$1
@@ -21,7 +22,12 @@ failures=0
 for name in solo-lmf monitor-mid multichannel; do
   for format in vst3 clap lv2; do
     if result=$("$out/vanto-host" compare "$demo/$name.vst2.wav" "$demo/$name.$format.wav" 2>&1); then
-      echo "ok   $name.$format.wav against $name.vst2.wav: $result"
+      if [ "$format" = lv2 ] && [[ "$result" == *"exact zeros"* ]]; then
+        echo "FAIL $name.lv2.wav is not bit for bit $name.vst2.wav: $result"
+        failures=$((failures + 1))
+      else
+        echo "ok   $name.$format.wav against $name.vst2.wav: $result"
+      fi
     else
       echo "FAIL $name.$format.wav against $name.vst2.wav: $result"
       failures=$((failures + 1))

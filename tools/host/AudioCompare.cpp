@@ -1,5 +1,8 @@
 #include "tools/host/AudioCompare.h"
 
+#include "framework/SilentChannel.h"
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +10,12 @@ namespace {
 
 bool SameBits(float x, float y) {
   return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// One sample written as zero by a layer's silence rule, the other kept.
+bool SilenceZeroed(float x, float y) {
+  const auto silent = [](float v) { return std::fabs(v) < static_cast<float>(kSilentBelow); };
+  return (x == 0.0f && y != 0.0f && silent(y)) || (y == 0.0f && x != 0.0f && silent(x));
 }
 
 } // namespace
@@ -27,7 +36,11 @@ AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b) {
     int firstChannel = 0;
     for (int c = 0; c < a.NChannels(); ++c)
       for (size_t n = 0; n < a.NFrames(); ++n)
-        if (!SameBits(a.channels[c][n], b.channels[c][n])) {
+        if (SameBits(a.channels[c][n], b.channels[c][n])) {
+          continue;
+        } else if (SilenceZeroed(a.channels[c][n], b.channels[c][n])) {
+          ++result.silentZeros;
+        } else {
           ++differing;
           if (n < firstFrame) {
             firstFrame = n;
@@ -36,8 +49,13 @@ AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b) {
         }
     if (differing == 0) {
       result.same = true;
-      std::snprintf(line, sizeof line, "same samples: %d channel%s of %zu frames", a.NChannels(),
-                    a.NChannels() == 1 ? "" : "s", a.NFrames());
+      const int n = std::snprintf(line, sizeof line, "same samples: %d channel%s of %zu frames",
+                                  a.NChannels(), a.NChannels() == 1 ? "" : "s", a.NFrames());
+      if (result.silentZeros > 0)
+        std::snprintf(line + n, sizeof line - static_cast<size_t>(n),
+                      ", %zu of them below -144 dBFS in one file and exact zeros (a block "
+                      "written as silence) in the other",
+                      result.silentZeros);
     } else {
       std::snprintf(line, sizeof line,
                     "differ: %zu of %zu samples, the first at frame %zu of channel %d (%.9g and "
