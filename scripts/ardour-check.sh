@@ -81,6 +81,9 @@ else
   cp -a "$vst3_bundle" "$VST3_PATH/"
   cp -a "$vst2_library" "$LXVST_PATH/"
   cp -a "$lv2_bundle" "$LV2_PATH/"
+  # The LV2 core bundle, which every system with LV2 hosts has, names the
+  # plug-in classes; without it a host knows no class but "Plugin".
+  if [ -d /usr/lib/lv2/core.lv2 ]; then ln -s /usr/lib/lv2/core.lv2 "$LV2_PATH/"; fi
   find "$work" -name '*.so' -exec touch -d '-1 min' {} +
   vst3_bundle="$VST3_PATH/VANTOnogpu.vst3"
   vst2_library="$LXVST_PATH/VANTOnogpu-vst2.so"
