@@ -6,6 +6,7 @@
 #include "framework/HostParamInfo.h"
 #include "framework/HostParamText.h"
 #include "framework/clap/ClapHeadlessEditor.h"
+#include "framework/graphics/PlatformGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,7 +339,7 @@ const void* IPlugCLAP::GetExtension(const char* id) const {
   if (std::strcmp(id, kExtAudioPorts) == 0) return &kAudioPortsExtension;
   if (std::strcmp(id, kExtLatency) == 0) return &kLatencyExtension;
   if (std::strcmp(id, kExtHeadlessEditor) == 0) return &kHeadlessExtension;
-  if (!CanOpenEditor()) return nullptr;
+  if (!CanOpenEditor() || !PlatformHasEditorWindow()) return nullptr;
   if (std::strcmp(id, kExtGui) == 0) return &kClapGuiExtension;
   if (std::strcmp(id, kExtTimerSupport) == 0) return &kClapTimerExtension;
   if (std::strcmp(id, kExtPosixFdSupport) == 0) return &kClapFdExtension;

@@ -1,7 +1,7 @@
-#include "framework/x11/EmbeddedEditor.h"
+#include "framework/EmbeddedEditor.h"
 
 #include "framework/IPlugAPIBase.h"
-#include "framework/graphics/IGraphicsLinux.h"
+#include "framework/x11/IGraphicsLinux.h"
 
 namespace {
 
@@ -18,21 +18,8 @@ bool EmbeddedEditor::Open(uint32_t parentWindow) {
       reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow)));
 }
 
-void EmbeddedEditor::Close() {
-  if (plugin.GetUI() != nullptr) plugin.CloseEditor();
-}
-
 bool EmbeddedEditor::IsOpen() const {
   return WindowedUI(plugin) != nullptr;
-}
-
-void EmbeddedEditor::Idle() {
-  if (IGraphics* ui = plugin.GetUI(); ui != nullptr && plugin.EditorIsOpen()) ui->OnFrameTimer();
-  plugin.GetTimer().Fire();
-}
-
-void EmbeddedEditor::IdleWithoutEditor() {
-  plugin.GetTimer().Fire();
 }
 
 void EmbeddedEditor::Show(bool shown) {
@@ -47,8 +34,4 @@ uint32_t EmbeddedEditor::WindowId() const {
 int EmbeddedEditor::FileDescriptor() const {
   const IGraphicsLinux* ui = WindowedUI(plugin);
   return ui ? ui->WindowFileDescriptor() : -1;
-}
-
-bool EmbeddedEditor::PixelSize(int& width, int& height) {
-  return plugin.GetEditorPixelSize(width, height);
 }

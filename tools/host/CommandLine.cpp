@@ -230,6 +230,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.command = CommandLine::Command::Levels;
     while (!reader.Done()) line.files.push_back(reader.Take());
     if (line.files.empty()) throw UsageError("levels needs at least one file");
+  } else if (command == "compare") {
+    line.command = CommandLine::Command::Compare;
+    while (!reader.Done()) {
+      const std::string arg = reader.Take();
+      if (arg == "--tolerance") {
+        const std::string& value = reader.ValueOf(arg);
+        char* end = nullptr;
+        line.tolerance = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(line.tolerance >= 0.0))
+          throw UsageError("--tolerance takes a number of 0 or more, not \"" + value + "\"");
+      } else if (arg.rfind("--", 0) != 0) {
+        line.files.push_back(arg);
+      } else {
+        throw UsageError("unknown argument \"" + arg + "\"");
+      }
+    }
+    if (line.files.size() != 2) throw UsageError("compare needs two files");
   } else {
     throw UsageError("unknown command \"" + command + "\"");
   }
@@ -247,6 +264,7 @@ const char* UsageText() {
                     [--no-run-loop]
   vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N] [--channels N]
   vanto-host levels FILE...
+  vanto-host compare FILE FILE [--tolerance T]
 
 PLUGIN is a .vst3 bundle, the library inside one, a VST 2.4 library or a
 .clap file.
@@ -283,6 +301,9 @@ set NAME=VALUE, wait MS, quit. Closing the window ends it too.
 generate writes the stereo test signal (tones at 80, 400, 1300, 4500 and
 14000 Hz over pink-ish noise), with --channels N followed by N - 2 silent
 channels (a silent side chain for hosts that read every input from one file); levels prints, per channel, RMS, peak and the
-level of each of those tones, from 0.25 s on.
+level of each of those tones, from 0.25 s on. compare reads two sound files
+and prints whether they are the same bit for bit, else their largest sample
+difference and where; it fails (exit code 1) when that is above T (default 0)
+or the files differ in rate, channels or length.
 )";
 }

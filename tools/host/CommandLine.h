@@ -15,7 +15,7 @@ public:
 
 // The parsed command line of vanto-host.
 struct CommandLine {
-  enum class Command { Process, Params, Editor, Window, Generate, Levels, Help };
+  enum class Command { Process, Params, Editor, Window, Generate, Levels, Compare, Help };
   Command command = Command::Help;
 
   std::string plugin;                         // process, params, editor, window
@@ -33,7 +33,8 @@ struct CommandLine {
   double seconds = 4.0, sampleRate = 48000.0; // generate
   unsigned seed = 1;                          // generate
   int channels = 2;                           // generate: 2, or more with silent extra ones
-  std::vector<std::string> files;             // levels
+  std::vector<std::string> files;             // levels, compare (two)
+  double tolerance = 0.0;                     // compare
 };
 
 // Throws UsageError naming what is wrong.

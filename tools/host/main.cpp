@@ -3,14 +3,15 @@
 // headless. See UsageText.
 
 #include "tools/host/CommandLine.h"
+#include "tools/host/CompareAudio.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/LevelMeter.h"
 #include "tools/host/OpenPlugin.h"
 #include "tools/host/Render.h"
+#include "tools/host/RunWindowMode.h"
 #include "tools/host/StateFile.h"
 #include "tools/host/TestSignal.h"
 #include "tools/host/WavIO.h"
-#include "tools/host/WindowMode.h"
 
 #include <cstdio>
 #include <optional>
@@ -83,6 +84,13 @@ void RunParams(const CommandLine& line) {
                 host->ParameterDisplay(p.index).c_str());
 }
 
+int RunCompare(const CommandLine& line) {
+  const AudioDifference d =
+      CompareAudio(ReadAudioFile(line.files[0]), ReadAudioFile(line.files[1]));
+  std::printf("%s\n", DescribeDifference(d).c_str());
+  return d.sameShape && d.largest <= line.tolerance ? 0 : 1;
+}
+
 void RunLevels(const CommandLine& line) {
   for (const std::string& file : line.files) {
     std::printf("%s\n", file.c_str());
@@ -127,6 +135,8 @@ int main(int argc, char** argv) {
     case CommandLine::Command::Levels:
       RunLevels(line);
       break;
+    case CommandLine::Command::Compare:
+      return RunCompare(line);
     }
     return 0;
   } catch (const UsageError& e) {

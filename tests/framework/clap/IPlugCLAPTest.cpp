@@ -6,8 +6,8 @@
 #include "core/VANTOnogpu.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 #include "framework/clap/ClapTestPlug.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "framework/graphics/PlatformGraphics.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -550,13 +550,16 @@ TEST_F(ClapLayer, WithoutAnEditorThereIsNoGuiExtension) {
 }
 
 TEST(ClapEditor, SizeCallsFollowTheEditor) {
-  ScopedTempFolder data;
-  ScopedEnvVar xdg("XDG_DATA_HOME", data.str());
+  ScopedDataHome data;
   VANTOnogpu plug{InstanceInfo{}};
   ClapFakeHost host;
   host.Attach(plug);
   ASSERT_TRUE(plug.Init());
   const auto* gui = static_cast<const clap::PluginGui*>(plug.GetExtension(clap::kExtGui));
+  if (!PlatformHasEditorWindow()) {
+    EXPECT_EQ(gui, nullptr) << "no editor is offered where it cannot be shown";
+    return;
+  }
   ASSERT_NE(gui, nullptr);
   const clap::Plugin* p = plug.ClapPlugin();
   EXPECT_TRUE(gui->isApiSupported(p, clap::kWindowApiX11, false));

@@ -1,10 +1,12 @@
-#include "framework/graphics/IGraphicsLinux.h"
+#include "framework/x11/IGraphicsLinux.h"
 
 #include "framework/graphics/ImageDrawingSurface.h"
+#include "framework/graphics/PlatformGraphics.h"
 #include "framework/x11/X11DrawingSurface.h"
 #include "framework/x11/X11EditorWindow.h"
 
 #include <cstdint>
+#include <poll.h>
 
 IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps,
                                float scale)
@@ -46,4 +48,18 @@ uint32_t IGraphicsLinux::WindowId() const {
 
 void IGraphicsLinux::ShowWindow(bool shown) {
   if (window) window->SetShown(shown);
+}
+
+IGraphics* MakePlatformGraphics(IEditorDelegate& delegate, int width, int height, int fps,
+                                float scale) {
+  return new IGraphicsLinux(delegate, width, height, fps, scale);
+}
+
+bool PlatformHasEditorWindow() {
+  return true;
+}
+
+void WaitForWindowEvents(int windowDescriptor, int timeoutMs) {
+  pollfd watch{windowDescriptor, POLLIN, 0};
+  ::poll(&watch, windowDescriptor >= 0 ? 1 : 0, timeoutMs);
 }

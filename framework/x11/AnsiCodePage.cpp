@@ -1,4 +1,4 @@
-#include "state/AnsiCodePage.h"
+#include "framework/AnsiCodePage.h"
 
 #include "core/IMPlugPaths.h"
 
@@ -68,12 +68,14 @@ std::string Utf8ToAnsi(const std::string& utf8) {
   Converter converter(kAnsiCodePage, "UTF-32LE");
   if (!converter.valid()) return {};
 
+  // Unit by unit, as Windows converts: each half of a surrogate pair (a
+  // character beyond U+FFFF, which no code page has) becomes a "?" of its own.
   std::string ansi;
-  for (size_t i = 0; i < wide.size(); ++i) {
-    char32_t codePoint = wide[i];
-    if (codePoint >= 0xD800 && codePoint < 0xDC00 && i + 1 < wide.size()) {
-      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-      ++i;
+  for (const char16_t unit : wide) {
+    const char32_t codePoint = unit;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+      ansi += '?';
+      continue;
     }
     if (codePoint < 0x80 || IsUndefinedByteCharacter(codePoint)) {
       ansi += static_cast<char>(codePoint);

@@ -1,11 +1,17 @@
 #include "framework/PlatformFiles.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
+
+// Linux: paths go to the file system as they are; the local application-data
+// folder is the XDG data home.
+
+const char kPathSeparator = '/';
 
 namespace {
 
@@ -33,6 +39,8 @@ std::string AccountHomeFolder() {
 
 } // namespace
 
+// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share, else
+// the home folder of the user's account entry + "/.local/share".
 std::string GetLocalAppDataFolder() {
   // Relative values are ignored, as the XDG base-directory rules ask.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -73,5 +81,35 @@ bool MakeUserDirectoryTree(const std::string& path) {
 
 std::FILE* OpenFileForReading(const std::string& path) {
   // "e": close-on-exec, so that processes the host starts do not inherit it.
-  return std::fopen(path.c_str(), "rbe");
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (file == nullptr) return nullptr;
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+std::FILE* OpenFileForWriting(const std::string& path) {
+  return std::fopen(path.c_str(), "wbe");
+}
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // The entry's type where the file system gives it, else the file's own.
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat status {};
+      regular =
+          stat((folder + kPathSeparator + name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    }
+    entries.push_back({name, regular});
+  }
+  closedir(dir);
+  return true;
 }

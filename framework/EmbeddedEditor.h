@@ -4,7 +4,8 @@
 
 class IPlugAPIBase;
 
-// The editor inside a host's X11 window, run by the host's own loop: the
+// The editor inside a host's window (framework/x11: an X11 window; the
+// Windows build has no editor window yet), run by the host's own loop: the
 // host opens it with its window, then calls Idle() regularly from the thread
 // that opened it (an LV2 UI's idle interface, a CLAP host's timer, a VST 2.4
 // host's editor idle) and finally closes it. Each idle call handles the

@@ -5,7 +5,8 @@
 #include "tools/host/HostedEditor.h"
 #include "tools/host/ParameterAssignment.h"
 #include "tools/host/PluginHost.h"
-#include "tools/host/X11HostWindow.h"
+#include "tools/host/RunWindowMode.h"
+#include "tools/host/x11/X11HostWindow.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,17 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-struct WindowModeOptions {
-  std::string plugin;
-  std::string loadState;
-  std::vector<ParameterAssignment> settings;
-  // Processes the test signal on an audio thread of its own meanwhile, as a
-  // playing DAW does, feeding the editor's edits back with the blocks.
-  bool audio = false;
-  // VST 3: the editor's frame answers the host's run loop (as Ardour's does).
-  bool offerRunLoop = true;
-};
 
 // The command-line host's window mode: a top-level X11 window that embeds the
 // plug-in's editor like a DAW, prints every edit the plug-in reports
@@ -87,6 +77,3 @@ private:
   std::vector<std::pair<int, double>> echo; // edits for the next block; under echoLock
   std::mutex printLock;
 };
-
-// The window mode as a command: returns the process's exit code.
-int RunWindowMode(const WindowModeOptions& options);

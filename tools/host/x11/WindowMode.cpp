@@ -1,4 +1,4 @@
-#include "tools/host/WindowMode.h"
+#include "tools/host/x11/WindowMode.h"
 
 #include "tools/host/HostError.h"
 #include "tools/host/OpenPlugin.h"

@@ -1,4 +1,5 @@
 #include "framework/graphics/UrlOpener.h"
+#include "framework/x11/XdgOpen.h"
 
 #include <cctype>
 #include <cstdlib>

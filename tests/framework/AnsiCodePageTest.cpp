@@ -1,4 +1,4 @@
-#include "state/AnsiCodePage.h"
+#include "framework/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ TEST(AnsiCodePage, Utf8ToWindows1252) {
       {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D", "\x81\x8D\x8F\x90\x9D"}, // undefined bytes
       {"\xC2\x80\xC2\x9F", "??"},                                           // other controls
       {"\xCE\xA9\xE4\xB8\xAD", "??"},                                       // not in the code page
-      {"a\xF0\x9F\x8E\xB5z", "a?z"}, // one character, two UTF-16 units
-      {"bad \xC3", ""},              // not UTF-8: nothing
-      {"\xC0\xAF", ""},              // overlong form
+      {"a\xF0\x9F\x8E\xB5z", "a??z"}, // one character, two UTF-16 units, each a "?"
+      {"bad \xC3", ""},               // not UTF-8: nothing
+      {"\xC0\xAF", ""},               // overlong form
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }
