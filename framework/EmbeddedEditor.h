@@ -4,14 +4,16 @@
 
 class IPlugAPIBase;
 
-// The editor inside a host's window (framework/x11: an X11 window; the
-// Windows build has no editor window yet), run by the host's own loop: the
-// host opens it with its window, then calls Idle() regularly from the thread
-// that opened it (an LV2 UI's idle interface, a CLAP host's timer, a VST 2.4
-// host's editor idle) and finally closes it. Each idle call handles the
-// window's waiting events, draws what is due and ticks the plug-in's idle
-// timer, so the editor never needs a thread or a run loop of its own. Every
-// call comes from the host's UI thread.
+// The editor inside a host's window (framework/x11: an X11 window;
+// framework/win32: an HWND), run by the host's own loop: the host opens it
+// with its window, then calls Idle() regularly from the thread that opened it
+// (an LV2 UI's idle interface, a CLAP host's timer, a VST 2.4 host's editor
+// idle) and finally closes it. On X11 each idle call handles the window's
+// waiting events, draws what is due and ticks the plug-in's idle timer, so
+// the editor never needs a thread or a run loop of its own; a Windows editor
+// window does all that on timers of its own, which the host's message loop
+// dispatches, and idle calls only tick the idle timer while it is closed.
+// Every call comes from the host's UI thread.
 class EmbeddedEditor {
 public:
   // The layer closes the editor before the plug-in goes: the destructor does
@@ -20,10 +22,11 @@ public:
   EmbeddedEditor(const EmbeddedEditor&) = delete;
   EmbeddedEditor& operator=(const EmbeddedEditor&) = delete;
 
-  // Opens the editor as a child of the host's window on the calling thread,
-  // which becomes the editor's and the idle timer's thread. False when the
-  // editor cannot be opened (no editor, no display, no such window).
-  bool Open(uint32_t parentWindow);
+  // Opens the editor as a child of the host's window (an X11 window id or an
+  // HWND) on the calling thread, which becomes the editor's and the idle
+  // timer's thread. False when the editor cannot be opened (no editor, no
+  // display, no such window).
+  bool Open(uintptr_t parentWindow);
   // Destroys the window and the editor; nothing when none is open.
   void Close();
   bool IsOpen() const;
@@ -37,8 +40,8 @@ public:
   // starts shown).
   void Show(bool shown);
 
-  // The editor's own window id, 0 when closed.
-  uint32_t WindowId() const;
+  // The editor's own window (id or handle), 0 when closed.
+  uintptr_t WindowId() const;
   // The display connection's descriptor, readable when events wait (for
   // hosts that watch descriptors); -1 when closed.
   int FileDescriptor() const;

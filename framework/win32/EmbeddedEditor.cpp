@@ -1,22 +1,11 @@
 #include "framework/EmbeddedEditor.h"
 
-// Windows: no editor in a host's window (hosts are offered none), so nothing
-// opens; the idle calls still tick the plug-in's idle timer.
+#include "framework/IPlugAPIBase.h"
 
-bool EmbeddedEditor::Open(uint32_t) {
-  return false;
-}
+#include <windows.h>
 
-bool EmbeddedEditor::IsOpen() const {
-  return false;
-}
-
-void EmbeddedEditor::Show(bool) {}
-
-uint32_t EmbeddedEditor::WindowId() const {
-  return 0;
-}
-
-int EmbeddedEditor::FileDescriptor() const {
-  return -1;
+bool EmbeddedEditor::Open(uintptr_t parentWindow) {
+  const auto parent = reinterpret_cast<HWND>(parentWindow);
+  if (parent == nullptr || !IsWindow(parent)) return false;
+  return plugin.OpenEditorOnThisThread(parent);
 }

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/ImageDrawingSurface.h"
 #include "framework/graphics/PlatformGraphics.h"
-#include "framework/x11/X11DrawingSurface.h"
+#include "framework/graphics/WindowDrawingSurface.h"
 #include "framework/x11/X11EditorWindow.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ bool IGraphicsLinux::OpenWindow(void* parent) {
   auto opened = std::make_unique<X11EditorWindow>(*this, parentId);
   if (!opened->IsOpen()) return false;
   window = std::move(opened);
-  SetDrawingSurface(std::make_unique<X11DrawingSurface>(*window, PixelWidth(), PixelHeight()));
+  SetDrawingSurface(std::make_unique<WindowDrawingSurface>(*window, PixelWidth(), PixelHeight()));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/graphics/IGraphics.h"
 
+#include <cstdint>
 #include <memory>
 
 class X11EditorWindow;
@@ -22,8 +23,9 @@ public:
   void ProcessWindowEvents() override;
   // The editor's own window id, or 0.
   uint32_t WindowId() const;
+  uintptr_t WindowHandle() const override { return WindowId(); }
   // Maps or unmaps the editor's window within the host's.
-  void ShowWindow(bool shown);
+  void ShowWindow(bool shown) override;
 
 private:
   std::unique_ptr<X11EditorWindow> window;

@@ -2,15 +2,16 @@
 
 #include "framework/graphics/ImageDrawingSurface.h"
 
-class X11EditorWindow;
+class EditorWindow;
 
-// The drawing surface of an editor with an X11 window: frames are drawn into
-// an image of the editor's pixel size (as headless, so both pictures are the
+// The drawing surface of an editor with a window: frames are drawn into an
+// image of the editor's pixel size (as headless, so both pictures are the
 // same), and each frame's drawn rectangles are copied to the window. The
-// pointer requests go to the window. The window must outlive the surface's use.
-class X11DrawingSurface : public ImageDrawingSurface {
+// pointer and keyboard requests go to the window, which must outlive the
+// surface's use.
+class WindowDrawingSurface : public ImageDrawingSurface {
 public:
-  X11DrawingSurface(X11EditorWindow& window, int width, int height);
+  WindowDrawingSurface(EditorWindow& window, int width, int height);
 
   void SetPixelSize(int width, int height) override;
   void FrameDone(const IRect* pixelRegions, int count) override;
@@ -20,5 +21,5 @@ public:
   void HoldKeyboard(bool hold) override;
 
 private:
-  X11EditorWindow& window;
+  EditorWindow& window;
 };
