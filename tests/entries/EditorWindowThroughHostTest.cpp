@@ -14,7 +14,7 @@
 #include "tools/host/EditorSession.h"
 #include "tools/host/OpenPlugin.h"
 #include "tools/host/Render.h"
-#include "tools/host/x11/WindowMode.h"
+#include "tools/host/WindowMode.h"
 
 #include <cairo.h>
 #include <dirent.h>

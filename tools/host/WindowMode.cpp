@@ -35,7 +35,7 @@ WindowModeSession::WindowModeSession(const WindowModeOptions& opts, FILE* output
   int height = 0;
   if (!editor->Size(width, height)) throw HostError("the plug-in gives no editor size");
   const PluginDescription d = host->Describe();
-  window = std::make_unique<X11HostWindow>(d.name + " (" + d.format + ")", width, height);
+  window = std::make_unique<HostWindow>(d.name + " (" + d.format + ")", width, height);
   window->SetResizedCallback([this](int w, int h) {
     if (!EditorOpen()) return;
     editor->HostResized(w, h);
