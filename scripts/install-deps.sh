@@ -17,6 +17,7 @@ packages=(
   lv2-dev lilv-utils sordi jalv
   valgrind gdb clang-format locales
   dpkg-dev file lintian
+  nsis
 )
 if [ "${WITH_ARDOUR:-0}" = 1 ]; then packages+=(ardour); fi
 
