@@ -2,8 +2,8 @@
 # Checks the Windows installer under Wine, in a Wine prefix of its own:
 #   scripts/windows-installer-check.sh BUILD_WIN_DIR
 # Builds the installer target of the Windows build, then installs silently:
-# first into the common folders, then as an update into a VST 2.4 folder of the
-# user's, then as an update that keeps that folder. Each time every file must
+# first into the common folders, then as updates into two VST 2.4 folders of
+# the user's, then as an update that keeps the last one. Each time every file must
 # be the build's (the deliverables without debug information) in its place, the
 # Apps entry right in the 64-bit registry, and the installed plug-ins must load.
 # Then the silent removal must take every file and every folder the installs
@@ -71,7 +71,7 @@ run_cmd_line() {
 # The value of a registry value (empty when missing) and whether a key exists,
 # in the 64-bit view.
 reg_value() {
-  wine reg query "$1" /v "$2" /reg:64 2>/dev/null | tr -d '\r' |
+  { wine reg query "$1" /v "$2" /reg:64 2>/dev/null || true; } | tr -d '\r' |
     sed -n "s/^ *$2 \{4\}REG_[A-Z_]* \{4\}//p"
 }
 reg_key_exists() { wine reg query "$1" "${@:2}" >/dev/null 2>&1; }
@@ -84,11 +84,13 @@ uninstall_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$p
 product_key="HKLM\\Software\\$publisher\\$product"
 install_win="C:\\Program Files\\$publisher\\$product"
 vst2_default='C:\Program Files\VSTPlugins'
+vst2_typed='C:\VST Plugins'
 vst2_custom='C:\Audio Plugins\VST 2.4'
 
-# Before any install: another product's CLAP plug-in in the CLAP folder, the
-# user's data folder with a settings file and a preset; the whole drive listed.
-mkdir -p "$common/CLAP"
+# Before any install: an empty VST 3 folder, another product's plug-in in the
+# CLAP folder, the user's data folder with a settings file and a preset; the
+# whole drive listed. The VST 2.4 folders and the install folder are new.
+mkdir -p "$common/VST3" "$common/CLAP"
 printf 'another product\n' >"$common/CLAP/Other.clap"
 mkdir -p "$local_appdata/$product/VST3"
 printf 'HasUI=1\r\n' >"$local_appdata/$product/plugin.ini"
@@ -173,13 +175,19 @@ start=$(date +%s)
 run_cmd_line "$setup_win /S" || fail "setup /S exited with $?"
 check_installed "$vst2_default" "install into the common folders"
 
-run_cmd_line "$setup_win /S /VST2DIR=\"$vst2_custom\"" || fail "setup /S /VST2DIR= exited with $?"
-check_installed "$vst2_custom" "update into a VST 2.4 folder of the user's"
+# /VST2DIR= as typed in cmd (with a final backslash), then quoted whole as programs pass an argument
+# with spaces; each update takes the plug-in and the folders it made out of the
+# folder before.
+run_cmd_line "$setup_win /S /VST2DIR=\"$vst2_typed\\\"" || fail "setup /S /VST2DIR=\"...\" exited with $?"
+check_installed "$vst2_typed" "update into a VST 2.4 folder typed in cmd"
 [ ! -e "$(unix_path "$vst2_default")" ] || fail "the update left $vst2_default, which the first install made"
+wine "$setup_win" /S "/VST2DIR=$vst2_custom" || fail "setup /S \"/VST2DIR=...\" exited with $?"
+check_installed "$vst2_custom" "update into a VST 2.4 folder passed by a program"
+[ ! -e "$(unix_path "$vst2_typed")" ] || fail "the update left $vst2_typed, which an earlier install made"
 
 run_cmd_line "$setup_win /S /VST2DIR=Plugins" && fail "setup took a relative VST 2.4 folder" ||
   ok "setup refuses a relative VST 2.4 folder"
-wine "$setup_win" /S || fail "setup /S exited with $?"
+run_cmd_line "$setup_win /S" || fail "setup /S exited with $?"
 check_installed "$vst2_custom" "update that keeps the VST 2.4 folder"
 [ ! -e "$(unix_path "$vst2_default")" ] || fail "an update without /VST2DIR= went back to $vst2_default"
 
@@ -193,9 +201,15 @@ for pair in "VST 3|C:\\Program Files\\Common Files\\VST3\\$product.vst3" \
 done
 install_time=$(($(date +%s) - start))
 
+# The data folder's files with their contents.
+list_data() {
+  (cd "$local_appdata/$product" 2>/dev/null && find . | sort && find . -type f -exec sha256sum {} + | sort) ||
+    echo "no data folder"
+}
+
 # Removal, silent. An NSIS uninstaller copies itself to a temporary folder and
 # returns at once; run from such a copy with _?= it does the work and waits.
-(cd "$local_appdata/$product" && find . -type f -exec sha256sum {} + | sort && find . | sort) >"$work/data-before"
+list_data >"$work/data-before"
 uninstaller=$(reg_value "$uninstall_key" UninstallString)
 uninstaller=${uninstaller//\"/}
 mkdir -p "$drive_c/windows/temp/vanto-uninstall"
@@ -213,7 +227,7 @@ else
 fi
 [ "$(cat "$common/CLAP/Other.clap" 2>/dev/null)" = "another product" ] ||
   fail "the uninstaller touched another product's plug-in"
-(cd "$local_appdata/$product" && find . -type f -exec sha256sum {} + | sort && find . | sort) >"$work/data-after"
+list_data >"$work/data-after"
 cmp -s "$work/data-before" "$work/data-after" && ok "the user's data folder is untouched" ||
   fail "the uninstaller changed the user's data folder"
 ! reg_key_exists "$uninstall_key" && ! reg_key_exists "HKLM\\Software\\$publisher" &&

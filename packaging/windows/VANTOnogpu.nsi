@@ -33,8 +33,8 @@
 !insertmacro RequireDefine LICENCES
 !insertmacro RequireDefine LICENCE_LIST
 
-; A 64-bit installer: it runs only where the plug-ins can, and sees the 64-bit
-; Program Files and registry without redirection.
+; A 64-bit installer: Windows starts it only where the plug-ins can run, and it
+; sees the 64-bit Program Files and registry without redirection.
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
@@ -62,12 +62,12 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !include LogicLib.nsh
 !include FileFunc.nsh
 !include WordFunc.nsh
-!include x64.nsh
 !include "${LICENCE_LIST}"
 
 Var Vst2Dir
 
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TEXT "Setup will install ${PRODUCT} ${VERSION}, a five-band split monitor, as VST 3, VST 2.4 and CLAP plug-ins for 64-bit hosts.$\r$\n$\r$\nClose your audio applications before you continue, so that Setup can replace plug-ins they have loaded.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_HEADER_TEXT "VST 2.4 Plug-in Folder"
 !define MUI_PAGE_HEADER_SUBTEXT "Choose where the VST 2.4 plug-in goes."
@@ -77,6 +77,7 @@ Var Vst2Dir
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${PRODUCT} will be removed from the VST 3, CLAP and VST 2.4 plug-in folders and from the folder below. Your settings and presets stay."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
@@ -188,10 +189,6 @@ FunctionEnd
 
 Function .onInit
   SetRegView 64
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
   ; The folder of an earlier install, else a common one; /VST2DIR= overrides
   ; both, written /VST2DIR="C:\My Plugins" or "/VST2DIR=C:\My Plugins".
   ReadRegStr $Vst2Dir HKLM "${PRODUCT_KEY}" "Vst2Folder"
@@ -209,22 +206,19 @@ Function .onInit
       SetErrorLevel 2
       Quit
     ${EndIf}
+    ; A final backslash names the same folder.
+    StrCpy $2 $1 1 -1
+    StrLen $3 $1
+    ${If} $2 == "\"
+    ${AndIf} $3 > 3
+      StrCpy $1 $1 -1
+    ${EndIf}
     StrCpy $Vst2Dir $1
   ${EndIf}
 FunctionEnd
 
 Section "-Plug-ins" SecPlugins
   SetRegView 64
-  ; A path the user typed with a final backslash names the same folder.
-  ${If} $Vst2Dir != ""
-    StrCpy $0 $Vst2Dir 1 -1
-    StrLen $1 $Vst2Dir
-    ${If} $0 == "\"
-    ${AndIf} $1 > 3
-      StrCpy $Vst2Dir $Vst2Dir -1
-    ${EndIf}
-  ${EndIf}
-
   !insertmacro LeaveOldFolder Install "$INSTDIR"
   !insertmacro LeaveOldFolder Vst2 "$Vst2Dir"
   ; Before anything is created, so that the kept folders are what was there.
