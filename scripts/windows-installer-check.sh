@@ -50,6 +50,7 @@ cleanup() {
   rm -rf "$WINEPREFIX" "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 wineserver -p
 wine wineboot -i >/dev/null 2>&1
 
@@ -103,13 +104,14 @@ list_drive >"$work/drive-before"
 
 # A deliverable's file compared with the build's: without debug information,
 # otherwise the same (stripped once more, with a fixed time stamp, both agree).
+strip_fixed() { SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$2" "$1"; }
 same_deliverable() {
-  local installed=$1 built=$2
+  local installed=$1 built=$2 built_stripped
   if [ "$(head -c2 "$built")" = MZ ]; then
     ! x86_64-w64-mingw32-objdump -h "$installed" | grep -q '\.debug_' || return 1
-    SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$work/a" "$installed"
-    SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$work/b" "$built"
-    cmp -s "$work/a" "$work/b"
+    built_stripped=$work/stripped-${built//\//_}
+    [ -e "$built_stripped" ] || strip_fixed "$built" "$built_stripped"
+    strip_fixed "$installed" "$work/installed" && cmp -s "$work/installed" "$built_stripped"
   else
     cmp -s "$installed" "$built"
   fi
