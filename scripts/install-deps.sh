@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests, the tools and CI need
-# (qtractor for its CLAP plug-in scanner).
+# (qtractor for its CLAP plug-in scanner; MinGW-w64, Wine, Meson and NSIS for the Windows
+# deliverables and scripts/build-win-deps.sh).
 # Idempotent and quiet; returns at once when everything is already present.
 set -euo pipefail
 
@@ -17,7 +18,8 @@ packages=(
   lv2-dev lilv-utils sordi jalv
   valgrind gdb clang-format locales
   dpkg-dev file lintian
-  nsis
+  g++-mingw-w64-x86-64-posix mingw-w64 mingw-w64-tools wine64 wine meson nsis
+  apt xz-utils bzip2 patch
 )
 if [ "${WITH_ARDOUR:-0}" = 1 ]; then packages+=(ardour); fi
 
