@@ -3,41 +3,19 @@
 # plug-in deliverables and the command-line host; no install rules (the
 # README says where each file goes).
 
-# FreeType's and pixman's archives carry export marks (linker directives that
-# a DLL built for them would need); linked as they are, every deliverable
-# would export their functions whatever its module-definition file says. The
-# link takes copies without the marks, made here from the prefix's archives
-# (again whenever one of them changes).
-set(VANTO_WIN_LIB_DIR ${CMAKE_BINARY_DIR}/win-deps-lib)
-file(MAKE_DIRECTORY ${VANTO_WIN_LIB_DIR})
-file(GLOB prefix_archives ${VANTO_WIN_DEPS_PREFIX}/lib/*.a)
-if(NOT prefix_archives)
-  message(FATAL_ERROR "No libraries in ${VANTO_WIN_DEPS_PREFIX}: run scripts/build-win-deps.sh")
-endif()
-foreach(archive ${prefix_archives})
-  get_filename_component(archive_name ${archive} NAME)
-  set(copy ${VANTO_WIN_LIB_DIR}/${archive_name})
-  if(NOT EXISTS ${copy} OR ${archive} IS_NEWER_THAN ${copy})
-    execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.drectve ${archive} ${copy}
-                    RESULT_VARIABLE stripped)
-    if(NOT stripped EQUAL 0)
-      message(FATAL_ERROR "Cannot copy ${archive} without its export marks")
-    endif()
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${archive})
-endforeach()
-
 # A library of the prefix through its pkg-config file, as the target the Linux
-# build gets from pkg_check_modules, with the flags of a static link (from the
-# copies above).
+# build gets from pkg_check_modules, with the flags of a static link.
 function(vanto_static_package name)
   pkg_check_modules(${name} REQUIRED ${ARGN})
   add_library(PkgConfig::${name} INTERFACE IMPORTED GLOBAL)
   target_include_directories(PkgConfig::${name} INTERFACE ${${name}_STATIC_INCLUDE_DIRS})
   target_compile_options(PkgConfig::${name} INTERFACE ${${name}_STATIC_CFLAGS_OTHER})
-  target_link_libraries(PkgConfig::${name} INTERFACE -L${VANTO_WIN_LIB_DIR}
-                        ${${name}_STATIC_LDFLAGS})
+  target_link_libraries(PkgConfig::${name} INTERFACE ${${name}_STATIC_LDFLAGS})
 endfunction()
+
+if(NOT EXISTS ${VANTO_WIN_DEPS_PREFIX}/lib/pkgconfig/cairo.pc)
+  message(FATAL_ERROR "No libraries in ${VANTO_WIN_DEPS_PREFIX}: run scripts/build-win-deps.sh")
+endif()
 
 vanto_static_package(CAIRO cairo cairo-ft cairo-win32)
 vanto_static_package(FREETYPE freetype2)

@@ -16,7 +16,7 @@ void VANTOnogpu::ClearOtherMuteSolo(int clickedIdx) {
   if (!ui || !layoutDone || ui->NControls() == 0) return;
   for (int p = kParamMuteFirst; p < kParamSoloFirst + 5; ++p) {
     if (p == clickedIdx) continue;
-    SetParamFromPlugin(p, 0);
+    SetParamFromPlugin(p, 0, kUI); // part of the Shift-click
     MuteSoloMirror(p) = static_cast<int32_t>(GetParam(p)->Value());
   }
 }

@@ -65,7 +65,7 @@ void RestartDimRamp(VANTOnogpu& plugin) {
 // 2 Hz apart) the lower bound wins, whatever the new value. A
 // corrected value goes back to the parameter, the host and the controls
 // without re-entering the handler.
-void OrderCrossover(VANTOnogpu& plugin, int k, double v) {
+void OrderCrossover(VANTOnogpu& plugin, int k, double v, ParamSource source) {
   RelaxedValue<double>& mirror = plugin.settings.crossoverHz[k];
   if (v == mirror) return;
   const int idx = kParamXOver1 + k;
@@ -80,7 +80,7 @@ void OrderCrossover(VANTOnogpu& plugin, int k, double v) {
     f = upper;
   // Only the corrected value is stored, so the processor never sees v itself.
   mirror = f;
-  plugin.SetParamFromPlugin(idx, f, false);
+  plugin.SetParamFromPlugin(idx, f, false, source);
   // Pro Tools takes a new crossover at once; other hosts glide toward it.
   if (plugin.GetHost() == kHostProTools) RequestBankRedesign(plugin.processorState);
 }
@@ -123,7 +123,7 @@ void ChangeTooltips(VANTOnogpu& plugin, double v) {
     ui->EnableTooltips(t > 0);
 }
 
-void ChangeParameter(VANTOnogpu& plugin, int paramIdx, double v) {
+void ChangeParameter(VANTOnogpu& plugin, int paramIdx, double v, ParamSource source) {
   MonitorSettings& s = plugin.settings;
   switch (paramIdx) {
   case kParamGuiScale:
@@ -146,7 +146,7 @@ void ChangeParameter(VANTOnogpu& plugin, int paramIdx, double v) {
   case kParamXOver2:
   case kParamXOver3:
   case kParamXOver4:
-    OrderCrossover(plugin, paramIdx - kParamXOver1, v);
+    OrderCrossover(plugin, paramIdx - kParamXOver1, v, source);
     break;
   case kParamFilterSlope:
     // Redesigned under every host, also for an unchanged slope (resets, presets).
@@ -198,7 +198,7 @@ void ChangeParameter(VANTOnogpu& plugin, int paramIdx, double v) {
 // "GUI Scale" follows a scale action; the host is told, the handler not re-run.
 void SetScaleFromAction(VANTOnogpu& plugin, double scale, bool resize) {
   plugin.guiScale = scale;
-  plugin.SetParamFromPlugin(kParamGuiScale, scale, false);
+  plugin.SetParamFromPlugin(kParamGuiScale, scale, false, kUI);
   if (resize) plugin.resizePending = true;
 }
 
@@ -281,7 +281,7 @@ void VANTOnogpu::OnParamChange(int paramIdx, ParamSource source, int) {
   if (source == kHost && param && param->HasFlag(IParam::NotAutomatable)) return;
 
   if (param)
-    ChangeParameter(*this, paramIdx, param->Value());
+    ChangeParameter(*this, paramIdx, param->Value(), source);
   else if (paramIdx >= ActionAbout && paramIdx <= ActionFixedScale)
     RunAction(*this, paramIdx);
 

@@ -56,7 +56,57 @@ bool ReadPlainDecimal(const std::string& text, double& value) {
   return true;
 }
 
+bool IsKilo(char c) {
+  return c == 'k' || c == 'K';
+}
+
+std::size_t SkipSpaces(const char* text, std::size_t i) {
+  while (IsLeadingSpace(text[i])) ++i;
+  return i;
+}
+
+// The length of the unit label at the start of text, compared without case;
+// 0 when there is no label or the text does not start with it.
+std::size_t UnitLength(const char* text, const char* unit) {
+  if (unit == nullptr || unit[0] == '\0') return 0;
+  std::size_t i = 0;
+  for (; unit[i] != '\0'; ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (text[i] == '\0' || lower(text[i]) != lower(unit[i])) return 0;
+  }
+  return i;
+}
+
 } // namespace
+
+bool ReadWholeKiloNumberText(const char* text, const char* unit, std::string& number) {
+  number.clear();
+  if (text == nullptr) return false;
+  std::size_t i = SkipSpaces(text, 0);
+  const std::size_t length = DecimalNumberLength(text + i);
+  if (length == 0) return false;
+  number.assign(text + i, length);
+  i += length;
+  bool kilo = false;
+  // A 'k' between digits is the decimal point of a number that has none.
+  if (IsKilo(text[i]) && IsDigit(text[i + 1]) && number.find_first_of(".eE") == std::string::npos) {
+    number += '.';
+    for (++i; IsDigit(text[i]); ++i) number += text[i];
+    kilo = true;
+  } else if (IsKilo(text[i]) && UnitLength(text + i, unit) == 0) {
+    kilo = true;
+    ++i;
+  }
+  i = SkipSpaces(text, i);
+  if (!kilo && IsKilo(text[i]) && UnitLength(text + i, unit) == 0) {
+    kilo = true;
+    i = SkipSpaces(text, i + 1);
+  }
+  if (const std::size_t n = UnitLength(text + i, unit)) i = SkipSpaces(text, i + n);
+  if (text[i] != '\0') return false;
+  if (kilo) number += 'k';
+  return true;
+}
 
 bool ReadKiloNumber(const char* text, double& value) {
   value = 0.0;

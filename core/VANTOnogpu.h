@@ -92,8 +92,12 @@ public:
   int ReturnZero() const { return 0; }
 
   // --- Parameter handler companions ---
-  void SetParamFromPlugin(int paramIdx, double value, bool normalized);
-  void SetParamFromPlugin(int paramIdx, int value);
+  // cause: the source of the change the plug-in answers; only an answer to a
+  // person's edit in the editor (kUI) reaches the host as an edit, with a
+  // gesture, any other (a host's value corrected, a restored state) as the
+  // value alone.
+  void SetParamFromPlugin(int paramIdx, double value, bool normalized, ParamSource cause);
+  void SetParamFromPlugin(int paramIdx, int value, ParamSource cause);
   void ClearOtherMuteSolo(int clickedIdx);
   // The mirror of a mute (9 to 13) or solo (14 to 18) switch.
   RelaxedValue<int32_t>& MuteSoloMirror(int paramIdx);

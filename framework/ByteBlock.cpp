@@ -1,11 +1,15 @@
 #include "framework/ByteBlock.h"
 
+#include <algorithm>
 #include <limits>
 
 void ByteBlock::Reserve(size_t needed) {
   if (needed <= bytes.capacity()) return;
-  size_t step = static_cast<size_t>(growth);
-  bytes.reserve(((needed + step - 1) / step) * step);
+  // At least twice the old capacity, so that appending n bytes piece by piece
+  // copies O(n) bytes in all; in whole growth steps.
+  const size_t step = static_cast<size_t>(growth);
+  const size_t target = std::max(needed, 2 * bytes.capacity());
+  bytes.reserve(((target + step - 1) / step) * step);
 }
 
 void ByteBlock::Resize(int newSize) {

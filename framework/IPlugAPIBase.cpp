@@ -25,8 +25,15 @@ void IPlugAPIBase::SetParameterFromEditor(int paramIdx, double normalizedValue,
   IParam* param = GetParam(paramIdx);
   if (!param) return;
   param->SetFromNormalized(normalizedValue);
-  InformHostOfParamChange(paramIdx, normalizedValue);
+  InformHostOfParamChange(paramIdx, normalizedValue, true);
   if (notifyParamChange) OnParamChange(paramIdx, kUI, -1);
+}
+
+void IPlugAPIBase::SetParameterFromPlugin(int paramIdx, double normalizedValue) {
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
+  param->SetFromNormalized(normalizedValue);
+  InformHostOfParamChange(paramIdx, normalizedValue, false);
 }
 
 void IPlugAPIBase::SetParameterFromHost(int paramIdx, double normalizedValue) {
@@ -44,7 +51,7 @@ void IPlugAPIBase::QueueParameterForEditor(int paramIdx) {
 void IPlugAPIBase::SendAllParamsToHostAndUI() {
   for (int i = 0; i < NParams(); ++i) {
     IParam* param = GetParam(i);
-    InformHostOfParamChange(i, param->NormalizeValue(param->Value()));
+    InformHostOfParamChange(i, param->NormalizeValue(param->Value()), false);
   }
   PushAllParamValuesToEditor();
 }

@@ -20,6 +20,11 @@ public:
   // Sets a parameter from a normalised value, tells the host and, only when
   // notifyParamChange is set, runs OnParamChange with the source "UI".
   void SetParameterFromEditor(int paramIdx, double normalizedValue, bool notifyParamChange);
+  // Sets a parameter to a value the plug-in made of a change that no person
+  // made in the editor (a host's value it corrected, a restored state's): the
+  // host is told the value alone, without a gesture, which a host recording
+  // automation would take for a person's adjustment. The handler is not run.
+  void SetParameterFromPlugin(int paramIdx, double normalizedValue);
   // A control's change: SetParameterFromEditor with notifyParamChange set.
   void SendParameterValueFromUI(int paramIdx, double normalized) override {
     SetParameterFromEditor(paramIdx, normalized, true);
@@ -60,8 +65,10 @@ public:
 
 protected:
   // The interface layer tells the host of a parameter change from the plug-in
-  // side: inside an editor gesture the change alone, else a complete edit.
-  virtual void InformHostOfParamChange(int, double) {}
+  // side. A person's edit (edit set) goes inside an editor gesture as the
+  // change alone, else as a complete edit (begin, change, end); any other
+  // change goes as the change alone.
+  virtual void InformHostOfParamChange(int, double, bool /*edit*/) {}
   virtual void InformHostOfBeginEdit(int) {}
   virtual void InformHostOfEndEdit(int) {}
   // Whether an editor gesture on the parameter is open (read on any thread).

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // Pieces of at least this many frames are prepared even before the host sets a block size.
 constexpr int kMinCapacity = 512;
+
+// Silence: all bits zero is 0.0, and a plain memset stays fast in
+// unoptimised builds too.
+template <typename T> void Clear(T* buffer, int frames) {
+  std::memset(buffer, 0, static_cast<size_t>(frames) * sizeof(T));
+}
 } // namespace
 
 IPlugProcessor::IPlugProcessor(const PluginConfig& config)
@@ -65,7 +72,7 @@ void IPlugProcessor::SetChannelsConnected(int nInputs, int nOutputs) {
 }
 
 template <typename T>
-void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOutputs, int offset,
+void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOutputs, size_t offset,
                                   int frames) {
   // Every layout input gets a buffer: host data where connected, silence elsewhere.
   for (int c = 0; c < maxIn; ++c) {
@@ -74,12 +81,12 @@ void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOut
     if (src)
       for (int i = 0; i < frames; ++i) dst[i] = static_cast<double>(src[offset + i]);
     else
-      std::fill(dst, dst + frames, 0.0);
+      Clear(dst, frames);
     inPtrs[static_cast<size_t>(c)] = dst;
   }
   for (int c = 0; c < maxOut; ++c) {
     double* dst = outScratch[static_cast<size_t>(c)].data();
-    std::fill(dst, dst + frames, 0.0);
+    Clear(dst, frames);
     outPtrs[static_cast<size_t>(c)] = dst;
   }
 
@@ -100,19 +107,30 @@ void IPlugProcessor::ProcessPiece(T** inputs, int nInputs, T** outputs, int nOut
       const double* src = outPtrs[static_cast<size_t>(c)];
       for (int i = 0; i < frames; ++i) dst[offset + i] = static_cast<T>(src[i]);
     } else {
-      std::fill(dst + offset, dst + offset + frames, T(0));
+      Clear(dst + offset, frames);
     }
   }
 }
 
+template <typename T>
+void IPlugProcessor::ProcessPieces(T** inputs, int nInputs, T** outputs, int nOutputs,
+                                   size_t nFrames) {
+  // Positions are counted in size_t: a host block may be longer than an int
+  // can count, and a piece never runs past the block's end.
+  const size_t piece = static_cast<size_t>(capacity);
+  for (size_t offset = 0; offset < nFrames;) {
+    const size_t frames = std::min(piece, nFrames - offset);
+    ProcessPiece(inputs, nInputs, outputs, nOutputs, offset, static_cast<int>(frames));
+    offset += frames;
+  }
+}
+
 void IPlugProcessor::ProcessBuffers(float** inputs, int nInputs, float** outputs, int nOutputs,
-                                    int nFrames) {
-  for (int offset = 0; offset < nFrames; offset += capacity)
-    ProcessPiece(inputs, nInputs, outputs, nOutputs, offset, std::min(capacity, nFrames - offset));
+                                    size_t nFrames) {
+  ProcessPieces(inputs, nInputs, outputs, nOutputs, nFrames);
 }
 
 void IPlugProcessor::ProcessBuffers(double** inputs, int nInputs, double** outputs, int nOutputs,
-                                    int nFrames) {
-  for (int offset = 0; offset < nFrames; offset += capacity)
-    ProcessPiece(inputs, nInputs, outputs, nOutputs, offset, std::min(capacity, nFrames - offset));
+                                    size_t nFrames) {
+  ProcessPieces(inputs, nInputs, outputs, nOutputs, nFrames);
 }

@@ -4,6 +4,7 @@
 #include "framework/PluginConfig.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,11 @@ public:
   void SetBypassed(bool state) { bypassed.store(state, std::memory_order_relaxed); }
   bool GetBypassed() const { return bypassed.load(std::memory_order_relaxed); }
 
-  // Runs one host block. Blocks longer than the prepared buffers are processed
-  // in pieces; null host channels read silence and write nowhere.
-  void ProcessBuffers(float** inputs, int nInputs, float** outputs, int nOutputs, int nFrames);
-  void ProcessBuffers(double** inputs, int nInputs, double** outputs, int nOutputs, int nFrames);
+  // Runs one host block of any length a host can pass: in pieces no longer
+  // than the prepared buffers; null host channels read silence and write
+  // nowhere.
+  void ProcessBuffers(float** inputs, int nInputs, float** outputs, int nOutputs, size_t nFrames);
+  void ProcessBuffers(double** inputs, int nInputs, double** outputs, int nOutputs, size_t nFrames);
 
 protected:
   // The interface layer tells the host about a latency change.
@@ -56,7 +58,9 @@ protected:
 
 private:
   template <typename T>
-  void ProcessPiece(T** inputs, int nInputs, T** outputs, int nOutputs, int offset, int frames);
+  void ProcessPieces(T** inputs, int nInputs, T** outputs, int nOutputs, size_t nFrames);
+  template <typename T>
+  void ProcessPiece(T** inputs, int nInputs, T** outputs, int nOutputs, size_t offset, int frames);
 
   std::vector<IOConfig> ioConfigs;
   int maxIn = 0;

@@ -95,23 +95,24 @@ bool IPluginBase::SerializePresets(ByteBlock& chunk) const {
   return ok;
 }
 
-bool IPluginBase::CheckPresets(const ByteBlock& chunk, int startPos) const {
+std::optional<int> IPluginBase::CheckPresets(const ByteBlock& chunk, int startPos) const {
   int pos = startPos;
   for (int i = 0; i < NPresets(); ++i) {
     std::string name;
     uint8_t initialized = 0;
     if ((pos = chunk.GetStr(name, pos)) < 0 || (pos = chunk.Get(&initialized, pos)) < 0)
-      return false;
+      return std::nullopt;
     if (initialized == 0) continue;
     const std::optional<int> end = CheckStateChunk(chunk, pos);
-    if (!end) return false;
+    if (!end) return std::nullopt;
     pos = *end;
   }
-  return true;
+  return pos;
 }
 
 int IPluginBase::UnserializePresets(const ByteBlock& chunk, int startPos) {
-  if (!CheckPresets(chunk, startPos)) return -1;
+  const std::optional<int> end = CheckPresets(chunk, startPos);
+  if (!end || *end != chunk.Size()) return -1;
   int pos = startPos;
   for (int i = 0; i < NPresets() && pos >= 0; ++i) {
     PresetRecord& preset = presets[static_cast<size_t>(i)];

@@ -62,7 +62,8 @@ public:
   // Bank form: per preset its name, an initialised byte and its state chunk.
   bool SerializePresets(ByteBlock& chunk) const;
   // Reads a bank and recalls the current preset. A bank whose names, flags or
-  // state chunks do not all check out is refused (-1) before anything changes.
+  // state chunks do not all check out, or that does not end where the block
+  // ends, is refused (-1) before anything changes.
   int UnserializePresets(const ByteBlock& chunk, int startPos);
 
 protected:
@@ -74,8 +75,9 @@ protected:
   virtual void OnRestoreState() { SendAllParameterValuesToUI(); }
 
 private:
-  // Walks a bank as UnserializePresets reads it, applying nothing.
-  bool CheckPresets(const ByteBlock& chunk, int startPos) const;
+  // Walks a bank as UnserializePresets reads it, applying nothing: the
+  // position where the bank ends, or nothing when a preset does not check out.
+  std::optional<int> CheckPresets(const ByteBlock& chunk, int startPos) const;
 
   PluginConfig config;
   std::atomic<int> hostId{-1};

@@ -13,7 +13,7 @@ packages=(
   libtinyxml-dev libsndfile1-dev fonts-dejavu-core
   libxcb1-dev
   jackd2 libjack-jackd2-dev liblo-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps x11-utils imagemagick desktop-file-utils
   qtractor
   lv2-dev lilv-utils sordi jalv
   valgrind gdb clang-format locales

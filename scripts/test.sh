@@ -6,7 +6,9 @@
 #   4. each fuzzer for a short run, when clang is present;
 #   5. Debian's Ardour scanning and running both deliverables;
 #   6. the install rules, the per-user install and the Debian package (as root
-#      also installing it, Ardour finding it, and removing it).
+#      also installing it, Ardour finding it, and removing it);
+#   7. the Windows deliverables: cross-built, their tests under Wine, their
+#      renders and states against the Linux ones (scripts/windows-check.sh).
 # The editor's window tests start a virtual X server (Xvfb) of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +54,11 @@ fi
 if [ -x scripts/install-check.sh ]; then
   step "Installing: cmake --install, per-user, Debian package"
   bash scripts/install-check.sh build
+fi
+
+if [ -x scripts/windows-check.sh ]; then
+  step "Windows deliverables under Wine"
+  bash scripts/windows-check.sh build
 fi
 
 step "All tests passed"

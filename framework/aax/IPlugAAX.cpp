@@ -156,7 +156,7 @@ AAXResult IPlugAAX::GetParameterNormalizedFromValue(const char* identifier, doub
   return AAX_SUCCESS;
 }
 
-void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugAAX::InformHostOfParamChange(int paramIdx, double normalizedValue, bool) {
   if (paramIdx >= 0 && paramIdx < NParams()) StoreHostValue(paramIdx, normalizedValue);
 }
 

@@ -60,7 +60,7 @@ public:
 protected:
   // The plug-in side changed a parameter: the host's parameter of the same
   // identifier takes the normalised value.
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) override;
 
 private:
   // The parameter index of an identifier: 0 to NParams() - 1, NParams() for

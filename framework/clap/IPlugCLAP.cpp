@@ -1,10 +1,11 @@
 #include "framework/clap/IPlugCLAP.h"
 
-#include "core/ParseKiloNumber.h"
 #include "framework/ByteBlock.h"
+#include "framework/ChunkWithBypass.h"
 #include "framework/EditorThread.h"
 #include "framework/HostParamInfo.h"
-#include "framework/HostParamText.h"
+#include "framework/ParamValueText.h"
+#include "framework/SilentChannel.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 #include "framework/graphics/PlatformGraphics.h"
 
@@ -273,8 +274,17 @@ bool IPlugCLAP::Init() {
   OnParamReset(kReset);
   DescribeParamSteps();
   initialized = true;
-  RegisterIdleTimer();
+  // Hosts such as those built on the clap-helpers library ask for the
+  // plug-in's extensions only after init returns, and take no timer before:
+  // the idle timer is registered by the first main-thread call after init,
+  // the callback asked for here, activate or the editor's create.
+  if (hostTimers && host->requestCallback) host->requestCallback(host);
   return true;
+}
+
+void IPlugCLAP::OnMainThread() {
+  if (OffMainThread("on_main_thread")) return;
+  RegisterIdleTimer();
 }
 
 void IPlugCLAP::DescribeParamSteps() {
@@ -284,7 +294,7 @@ void IPlugCLAP::DescribeParamSteps() {
 }
 
 void IPlugCLAP::RegisterIdleTimer() {
-  if (hostTimers == nullptr || idleTimerId != kInvalidId) return;
+  if (!initialized || hostTimers == nullptr || idleTimerId != kInvalidId) return;
   Id id = kInvalidId;
   if (hostTimers->registerTimer(host, IdleTimer::kPeriodMs, &id)) idleTimerId = id;
 }
@@ -301,8 +311,10 @@ bool IPlugCLAP::Activate(double sampleRate, uint32_t minFrames, uint32_t maxFram
       minFrames > maxFrames || maxFrames > static_cast<uint32_t>(INT32_MAX))
     return false;
   if (integerParams.empty()) DescribeParamSteps();
+  RegisterIdleTimer();
   activating = true;
   SetSampleRate(sampleRate);
+  activeMaxFrames = maxFrames;
   SetBlockSize(static_cast<int>(std::min<uint32_t>(maxFrames, kMaxPreparedBlock)));
   ResetProcessing();
   // A latency change waits for an activation to be reported.
@@ -339,9 +351,10 @@ const void* IPlugCLAP::GetExtension(const char* id) const {
   if (std::strcmp(id, kExtAudioPorts) == 0) return &kAudioPortsExtension;
   if (std::strcmp(id, kExtLatency) == 0) return &kLatencyExtension;
   if (std::strcmp(id, kExtHeadlessEditor) == 0) return &kHeadlessExtension;
+  // The idle timer runs with or without an editor.
+  if (std::strcmp(id, kExtTimerSupport) == 0) return &kClapTimerExtension;
   if (!CanOpenEditor() || !PlatformHasEditorWindow()) return nullptr;
   if (std::strcmp(id, kExtGui) == 0) return &kClapGuiExtension;
-  if (std::strcmp(id, kExtTimerSupport) == 0) return &kClapTimerExtension;
   if (std::strcmp(id, kExtPosixFdSupport) == 0) return &kClapFdExtension;
   return nullptr;
 }
@@ -419,11 +432,10 @@ template <typename Sample> void IPlugCLAP::ProcessRange(uint32_t start, uint32_t
   const int nOuts = MaxNChannels(false);
   for (int c = 0; c < nIns; ++c) pieceIns[c] = ins[c] ? ins[c] + start : nullptr;
   for (int c = 0; c < nOuts; ++c) pieceOuts[c] = outs[c] ? outs[c] + start : nullptr;
-  ProcessBuffers(pieceIns, nIns, pieceOuts, nOuts, static_cast<int>(end - start));
+  ProcessBuffers(pieceIns, nIns, pieceOuts, nOuts, end - start);
 }
 
 template <typename Sample> void IPlugCLAP::MarkSilentOutputs(const clap::Process& p) {
-  constexpr Sample kSilent = Sample(std::numeric_limits<float>::min());
   if (p.audioOutputs == nullptr) return;
   const uint32_t ports =
       std::min<uint32_t>(p.audioOutputsCount, static_cast<uint32_t>(outPortWidths.size()));
@@ -437,14 +449,8 @@ template <typename Sample> void IPlugCLAP::MarkSilentOutputs(const clap::Process
     if (channels == nullptr) continue;
     uint64_t constant = 0;
     const uint32_t width = std::min<uint32_t>(buffer.channelCount, 64);
-    for (uint32_t c = 0; c < width; ++c) {
-      Sample* samples = channels[c];
-      if (samples == nullptr || !std::all_of(samples, samples + p.framesCount,
-                                             [](Sample x) { return std::fabs(x) < kSilent; }))
-        continue;
-      std::fill(samples, samples + p.framesCount, Sample(0));
-      constant |= uint64_t{1} << c;
-    }
+    for (uint32_t c = 0; c < width; ++c)
+      if (ZeroIfSilent(channels[c], p.framesCount)) constant |= uint64_t{1} << c;
     buffer.constantMask = constant;
   }
 }
@@ -468,7 +474,7 @@ void IPlugCLAP::ApplyEvent(const EventHeader& header) {
       integerParams[static_cast<size_t>(index)])
     plain = std::trunc(plain);
   SetParameterFromHost(index, param->NormalizeValue(plain));
-  OnParamChange(index, kHost, static_cast<int>(header.time));
+  OnParamChange(index, kHost, static_cast<int>(std::min<uint32_t>(header.time, INT32_MAX)));
 }
 
 void IPlugCLAP::ApplyInputEvents(const InputEvents* in) {
@@ -479,7 +485,9 @@ void IPlugCLAP::ApplyInputEvents(const InputEvents* in) {
 }
 
 int32_t IPlugCLAP::Process(const clap::Process& p) {
-  if (!active) return kProcessError;
+  // A block longer than activation allowed is refused before anything is
+  // touched; the host discards the output.
+  if (!active || p.framesCount > activeMaxFrames) return kProcessError;
   HostCallGuard guard(this, p.outEvents);
   flushRequested = false;
   edits.Drain(p.outEvents, 0);
@@ -555,17 +563,17 @@ void IPlugCLAP::RequestFlush() {
   hostParams->requestFlush(host);
 }
 
-void IPlugCLAP::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugCLAP::InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) {
   const IParam* param = GetParam(paramIdx);
   // Before init the host does not know the instance yet.
   if (!initialized || param == nullptr) return;
   const double plain = std::clamp(param->DenormalizeValue(std::clamp(normalizedValue, 0.0, 1.0)),
                                   param->MinValue(), param->MaxValue());
   const Id id = static_cast<Id>(paramIdx);
-  const bool inGesture = InHostGesture(paramIdx);
-  if (!inGesture) SendEdit({kEventParamGestureBegin, id, 0.0});
+  const bool complete = edit && !InHostGesture(paramIdx);
+  if (complete) SendEdit({kEventParamGestureBegin, id, 0.0});
   SendEdit({kEventParamValue, id, plain});
-  if (!inGesture) SendEdit({kEventParamGestureEnd, id, 0.0});
+  if (complete) SendEdit({kEventParamGestureEnd, id, 0.0});
   RequestFlush();
 }
 
@@ -667,15 +675,13 @@ bool IPlugCLAP::ParamTextToValue(Id id, const char* text, double& value) const {
       value = std::strcmp(text, kBypassOnText) == 0 ? 1.0 : 0.0;
       return true;
     }
-    if (!ReadKiloNumber(text, parsed) || !std::isfinite(parsed)) return false;
+    if (!ReadPlainNumberText(text, parsed)) return false;
     value = parsed >= 0.5 ? 1.0 : 0.0;
     return true;
   }
   const IParam* param = id < static_cast<Id>(NParams()) ? GetParam(static_cast<int>(id)) : nullptr;
-  // A text that names no value is refused, where ParseParamText would give 0.
-  if (param == nullptr || !HostTextNamesValue(*param, text)) return false;
-  parsed = param->ParseParamText(text);
-  if (!std::isfinite(parsed)) return false;
+  // A text that names no value is refused.
+  if (param == nullptr || !ReadParamValueText(*param, text, parsed)) return false;
   value = std::clamp(parsed, param->MinValue(), param->MaxValue());
   return true;
 }
@@ -684,12 +690,10 @@ bool IPlugCLAP::ParamTextToValue(Id id, const char* text, double& value) const {
 
 bool IPlugCLAP::SaveState(const OStream* stream) {
   if (OffMainThread("state.save")) return false;
-  ByteBlock chunk(4096);
-  if (!SerializeStateChunk(chunk)) return false;
-  const int32_t bypassWord = GetBypassed() ? 1 : 0;
-  chunk.Put(bypassWord);
-  const uint8_t* data = chunk.GetData();
-  uint64_t remaining = static_cast<uint64_t>(chunk.Size());
+  ByteBlock state;
+  if (!PutChunkWithBypass(*this, GetBypassed(), state)) return false;
+  const uint8_t* data = state.GetData();
+  uint64_t remaining = static_cast<uint64_t>(state.Size());
   // The host may take fewer bytes per call than offered.
   while (remaining > 0) {
     const int64_t written = stream->write(stream, data, remaining);
@@ -702,22 +706,14 @@ bool IPlugCLAP::SaveState(const OStream* stream) {
 
 bool IPlugCLAP::LoadState(const IStream* stream) {
   if (OffMainThread("state.load")) return false;
-  ByteBlock chunk(4096);
-  char piece[4096];
   // The host may give fewer bytes per call than asked; 0 ends the stream.
-  while (chunk.Size() < kMaxStateBytes) {
-    const int64_t got = stream->read(stream, piece, sizeof piece);
-    if (got == 0) break;
-    if (got < 0 || got > static_cast<int64_t>(sizeof piece)) return false;
-    chunk.PutBytes(piece, static_cast<int>(got));
-  }
-  // A damaged state is refused before anything changes: the chunk's header
-  // must check out and the bypass word must follow it.
-  const std::optional<int> end = CheckStateChunk(chunk, 0);
-  int32_t bypassWord = 0;
-  if (!end || chunk.Get(&bypassWord, *end) < 0) return false;
-  UnserializeStateChunk(chunk, 0);
-  SetBypassed(bypassWord != 0);
+  const bool restored = RestoreChunkWithBypass(
+      *this, *this,
+      [stream](void* buffer, int64_t size) {
+        return stream->read(stream, buffer, static_cast<uint64_t>(size));
+      },
+      kStateReadPiece);
+  if (!restored) return false;
   for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
   if (hostParams) hostParams->rescan(host, kParamRescanValues);
   return true;

@@ -27,8 +27,8 @@ class EditorThread;
 
 class IPlugCLAP : public IPlugAPIBase, public IPlugProcessor {
 public:
-  // A state stream longer than this is not read further.
-  static constexpr int kMaxStateBytes = 64 << 20;
+  // A state stream is read in pieces of this many bytes.
+  static constexpr int kStateReadPiece = 4096;
   // Largest block the conversion buffers are sized for; longer host blocks
   // are processed in pieces.
   static constexpr int kMaxPreparedBlock = 65536;
@@ -69,7 +69,8 @@ public:
   void Reset();
   int32_t Process(const clap::Process& process);
   const void* GetExtension(const char* id) const;
-  void OnMainThread() {}
+  // The host's answer to the callback asked for in init: the idle timer.
+  void OnMainThread();
 
   uint32_t ParamCount() const { return static_cast<uint32_t>(NParams()) + 1; }
   bool ParamInfo(uint32_t index, clap::ParamInfo& info) const;
@@ -108,7 +109,7 @@ protected:
   // Edits from the plug-in side: inside the host's process or flush call they
   // go straight to its output list, else they queue for the next one and the
   // host is asked to flush.
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) override;
   void InformHostOfBeginEdit(int paramIdx) override;
   void InformHostOfEndEdit(int paramIdx) override;
   void InformHostOfLatencyChange(int samples) override;
@@ -129,9 +130,8 @@ private:
   template <typename Sample> void GatherChannels(const clap::Process& process);
   // Processes frames [start, end) of the gathered channels.
   template <typename Sample> void ProcessRange(uint32_t start, uint32_t end);
-  // Writes exact zeros into output channels that stayed below the smallest
-  // normal single-precision number and flags them constant, so that the host
-  // may skip them.
+  // Writes silent output channels as exact zeros (SilentChannel.h) and flags
+  // them constant, so that the host may skip them.
   template <typename Sample> void MarkSilentOutputs(const clap::Process& process);
   // Whether each parameter takes whole numbers only (a host's fraction is cut off).
   void DescribeParamSteps();
@@ -158,6 +158,8 @@ private:
   std::atomic<bool> active{false};
   std::atomic<bool> processing{false};
   bool activating = false;
+  // The longest block the host may pass while active, from activate.
+  uint32_t activeMaxFrames = 0;
   std::atomic<bool> latencyChangePending{false};
   std::atomic<bool> flushRequested{false};
 

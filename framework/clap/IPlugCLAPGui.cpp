@@ -130,6 +130,7 @@ std::unique_lock<std::recursive_mutex> IPlugCLAP::HoldEditor() {
 bool IPlugCLAP::GuiCreate(const char* api, bool isFloating) {
   if (OffMainThread("gui.create")) return false;
   if (guiCreated || !GuiIsApiSupported(api, isFloating)) return false;
+  RegisterIdleTimer();
   guiCreated = true;
   pendingWidth = pendingHeight = 0;
   return true;

@@ -2,6 +2,7 @@
 
 #include "core/IParam.h"
 #include "framework/IEditorDelegate.h"
+#include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/ParamTextInput.h"
@@ -47,7 +48,7 @@ void IControl::OnPopupMenuSelection(IPopupMenu* menu, int valIdx) {
 void IControl::OnTextEntryCompletion(const char* str, int valIdx) {
   const IParam* param = GetParam(valIdx);
   double plain = 0.0;
-  if (param == nullptr || !ReadParamText(*param, str, plain)) return;
+  if (param == nullptr || !ReadParamValueText(*param, str, plain)) return;
   SetValueFromUserInput(param->NormalizeValue(plain), valIdx);
 }
 

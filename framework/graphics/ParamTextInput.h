@@ -14,6 +14,5 @@ bool IsListParam(const IParam& param);
 // display texts and without the unit.
 std::string EntryTextOf(const IParam& param);
 
-// Reads a typed text as the parameter does (display texts, numbers, 'k' for
-// thousands). False for a text with no value in it, which must change nothing.
-bool ReadParamText(const IParam& param, const char* text, double& plainOut);
+// A typed text is read by ReadParamValueText (framework/ParamValueText.h), as
+// the hosts' texts are.

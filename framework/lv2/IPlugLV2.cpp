@@ -145,10 +145,8 @@ void IPlugLV2::Run(uint32_t nFrames) {
     SetBypassed(!(*enabled > 0.0f));
   ReadControlPorts();
   ReadMessages();
-  if (nFrames > 0)
-    ProcessBuffers(audioIn.data(), static_cast<int>(audioIn.size()), audioOut.data(),
-                   static_cast<int>(audioOut.size()),
-                   static_cast<int>(std::min<uint32_t>(nFrames, INT32_MAX)));
+  ProcessBuffers(audioIn.data(), static_cast<int>(audioIn.size()), audioOut.data(),
+                 static_cast<int>(audioOut.size()), nFrames);
   if (auto* latency = static_cast<float*>(portData[layout.latencyPort]))
     *latency = static_cast<float>(GetLatency());
   WriteMessages();
@@ -260,16 +258,29 @@ void IPlugLV2::WriteMessages() {
                             sizeof(LV2_Atom) + capacity);
   LV2_Atom_Forge_Frame frame;
   lv2_atom_forge_sequence_head(&forge, &frame, 0);
-  if (sendSettings.exchange(false)) {
-    for (size_t i = 0; i < urids.setting.size(); ++i) {
-      if (urids.setting[i] == 0) continue;
-      if (!lv2_atom_forge_frame_time(&forge, 0) || !ForgeSetting(forge, static_cast<int>(i))) {
-        sendSettings = true; // the rest goes with a later block
-        break;
-      }
-    }
-  }
+  // A request starts over with the first setting; what does not fit goes
+  // with later blocks, from where this one stopped.
+  if (sendSettings.exchange(false)) nextSetting = 0;
+  for (; nextSetting < urids.setting.size(); ++nextSetting)
+    if (urids.setting[nextSetting] != 0 && !AppendSettingEvent(static_cast<int>(nextSetting)))
+      break;
   lv2_atom_forge_pop(&forge, &frame);
+}
+
+bool IPlugLV2::AppendSettingEvent(int paramIdx) {
+  // The event is made apart first: the host's sequence takes it only whole
+  // (frame time, atom header, body and padding), so that its size never
+  // covers part of an event.
+  alignas(8) uint8_t event[kMessageCapacity];
+  LV2_Atom_Forge scratch;
+  lv2_atom_forge_init(&scratch, map);
+  lv2_atom_forge_set_buffer(&scratch, event, sizeof event);
+  if (!ForgeSetting(scratch, paramIdx)) return false;
+  const auto* atom = reinterpret_cast<const LV2_Atom*>(event);
+  const uint32_t atomBytes = static_cast<uint32_t>(sizeof(LV2_Atom)) + atom->size;
+  const uint32_t needed = static_cast<uint32_t>(sizeof(int64_t)) + lv2_atom_pad_size(atomBytes);
+  if (forge.offset + needed > forge.size) return false;
+  return lv2_atom_forge_frame_time(&forge, 0) && lv2_atom_forge_write(&forge, atom, atomBytes);
 }
 
 // --- State ---
@@ -401,7 +412,8 @@ void IPlugLV2::SendMessageToPlugin(bool get, int paramIdx) {
         urids.atomEventTransfer, buffer);
 }
 
-void IPlugLV2::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugLV2::InformHostOfParamChange(int paramIdx, double normalizedValue, bool) {
+  // The port write alone: only an editor gesture is bracketed by ui:touch.
   if (!isUI || write == nullptr || paramIdx < 0 || paramIdx >= NParams()) return;
   const int port = layout.portOfParam[static_cast<size_t>(paramIdx)];
   if (port < 0) {

@@ -13,6 +13,7 @@
 #include <lv2/urid/urid.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ public:
 protected:
   // On the UI side, edits go to the host's write function (control ports) or
   // as messages to the plug-in instance (editor settings).
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) override;
   void InformHostOfBeginEdit(int paramIdx) override;
   void InformHostOfEndEdit(int paramIdx) override;
 
@@ -118,6 +119,9 @@ private:
   // Returns false for any other atom.
   bool ReadSettingMessage(const LV2_Atom* atom, int& paramIdx, double& value, bool& isGet) const;
   bool ForgeSetting(LV2_Atom_Forge& forge, int paramIdx);
+  // Appends a setting's patch:Set to the output sequence when all of the
+  // event fits; false (nothing written) otherwise.
+  bool AppendSettingEvent(int paramIdx);
   bool ForgeGet(LV2_Atom_Forge& forge);
   // Remembers the control ports' current values as seen, so that only host
   // changes after this point reach the parameters.
@@ -153,6 +157,8 @@ private:
   std::vector<float*> audioIn;
   std::vector<float*> audioOut;
   std::atomic<bool> sendSettings{true};
+  // The next editor setting to send (audio thread); past the end when all are sent.
+  size_t nextSetting = SIZE_MAX;
 
   // UI instance.
   bool isUI = false;

@@ -2,6 +2,8 @@
 
 namespace {
 
+// "PORT" or "PORT,PORT": the ports for our left and right channel; one port
+// serves both.
 std::vector<std::string> SplitPorts(const std::string& option, const std::string& list) {
   std::vector<std::string> ports;
   size_t start = 0;
@@ -13,6 +15,10 @@ std::vector<std::string> SplitPorts(const std::string& option, const std::string
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  if (ports.size() > 2)
+    throw AppUsageError(option + " takes PORT[,PORT]: " + std::to_string(ports.size()) +
+                        " ports given, one or two are taken");
+  if (ports.size() == 1) ports.push_back(ports.front());
   return ports;
 }
 
@@ -65,10 +71,11 @@ The monitor as a JACK application: a JACK client with the ports in_L, in_R,
 sc_L, sc_R (side chain) and the output pairs out_1-2_L .. out_9-10_R, and the
 editor in a window of its own. Closing the window ends the program.
 
-  --connect-in PORT,PORT    connect in_L, in_R from these ports
-                            (e.g. a player's outputs)
-  --connect-out PORT,PORT   connect out_1-2_L, out_1-2_R to these ports
-                            (e.g. system:playback_1,system:playback_2)
+  --connect-in PORT[,PORT]  connect in_L, in_R from these ports (e.g. a
+                            player's outputs); one port feeds both
+  --connect-out PORT[,PORT] connect out_1-2_L, out_1-2_R to these ports (e.g.
+                            system:playback_1,system:playback_2); one port
+                            takes both
   --no-gui                  no window; runs until SIGINT or SIGTERM
   --state FILE              the settings file, saved on exit and restored on
                             start (default: standalone.state in the plug-in's
@@ -77,9 +84,12 @@ editor in a window of its own. Closing the window ends the program.
   --help                    this text
 
 By default nothing is connected. A damaged settings file is set aside and the
-program starts with the default settings. Under a session manager (NSM_URL
-set) the session decides the client name and the folder of the settings.
-Exit status: 0 after a normal end, 1 when JACK or the window cannot be used
-or the server went away, 2 for a wrong command line.
+program starts with the default settings; a symbolic link is followed, a path
+that is no regular file is refused, and so is a file another program uses.
+Under a session manager (NSM_URL set) the session decides the client name and
+the folder of the settings, and only its "save" writes them.
+Exit status: 0 after a normal end, 1 when JACK, the settings file or the
+window cannot be used or the server went away, 2 for a wrong command line or
+a settings path that is no regular file.
 )";
 }

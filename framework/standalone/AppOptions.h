@@ -6,8 +6,10 @@
 
 // The standalone program's command line.
 struct AppOptions {
-  std::vector<std::string> connectIn;  // ports our inputs are connected from, in order
-  std::vector<std::string> connectOut; // ports our outputs are connected to, in order
+  // Ports our main inputs are connected from and our main outputs to, left
+  // then right (one port given on the command line stands for both).
+  std::vector<std::string> connectIn;
+  std::vector<std::string> connectOut;
   bool gui = true;
   bool help = false;
   std::string stateFile;  // "" for the default in the plug-in's data folder

@@ -44,7 +44,55 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// What a node that is no regular file is, for messages.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a file";
+}
+
+// True when nothing or a regular file is at the path (links not followed).
+bool RegularOrMissing(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
+}
+
 } // namespace
+
+bool Resolve(const std::string& path, std::string& file, std::string& problem) {
+  // The kernel's own limit on links in a row.
+  constexpr int kMaxLinks = 40;
+  file = path;
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+      if (errno == ENOENT) return true;
+      problem = ErrnoText("cannot look at", file);
+      return false;
+    }
+    if (S_ISREG(info.st_mode)) return true;
+    if (!S_ISLNK(info.st_mode)) {
+      problem = path + (file != path ? " (a link to " + file + ")" : "") + " is " +
+                KindOf(info.st_mode) + ", not a regular file";
+      return false;
+    }
+    if (links == kMaxLinks) {
+      problem = path + ": too many symbolic links in a row";
+      return false;
+    }
+    std::string target(4096, '\0');
+    const ssize_t n = ::readlink(file.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) {
+      problem = ErrnoText("cannot read the link", file);
+      return false;
+    }
+    target.resize(static_cast<size_t>(n));
+    file = target[0] == '/' ? target : FolderOf(file) + "/" + target;
+  }
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -146,6 +194,10 @@ bool Write(const std::string& path, const ByteBlock& chunk, std::string& error) 
     ok = false;
     error = ErrnoText("cannot close", temp);
   }
+  if (ok && !RegularOrMissing(path)) {
+    ok = false;
+    error = path + " is no longer a regular file";
+  }
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
     error = ErrnoText("cannot rename over", path);
@@ -159,6 +211,8 @@ bool Write(const std::string& path, const ByteBlock& chunk, std::string& error) 
 }
 
 std::string SetAside(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return "";
   char stamp[32] = {};
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "framework/standalone/IPlugAPP.h"
 
@@ -34,19 +35,55 @@ std::vector<std::string> JackAudio::PortNames() {
   return names;
 }
 
+std::string JackAudio::StatusText(unsigned status) {
+  static const std::pair<unsigned, const char*> kBits[] = {
+      {JackFailure, "the request failed"},
+      {JackInvalidOption, "an option is not supported"},
+      {JackNameNotUnique, "the client name is in use"},
+      {JackServerStarted, "a server was started"},
+      {JackServerFailed, "no server could be reached"},
+      {JackServerError, "talking to the server failed"},
+      {JackNoSuchClient, "no such client"},
+      {JackLoadFailure, "a client could not be loaded"},
+      {JackInitFailure, "a client could not be initialised"},
+      {JackShmFailure, "the shared memory could not be used"},
+      {JackVersionError, "the server speaks another protocol version"},
+      {JackBackendError, "the server's driver failed"},
+      {JackClientZombie, "the client was stopped as a zombie"},
+  };
+  std::vector<std::string> parts;
+  unsigned known = 0;
+  for (const auto& [bit, text] : kBits) {
+    known |= bit;
+    if (status & bit) parts.emplace_back(text);
+  }
+  if ((status & ~known) != 0 || parts.empty()) return "status " + std::to_string(status);
+  std::string words = parts.front();
+  for (size_t i = 1; i < parts.size(); ++i)
+    words += (i + 1 == parts.size() ? (parts.size() > 2 ? ", and " : " and ") : ", ") + parts[i];
+  return words;
+}
+
 bool JackAudio::Open(const std::string& clientName, std::string& error) {
+  const size_t longest = static_cast<size_t>(jack_client_name_size()) - 1;
+  if (clientName.size() > longest) {
+    error = "the JACK client name \"" + clientName + "\" is longer than the " +
+            std::to_string(longest) + " bytes JACK takes";
+    return false;
+  }
   jack_status_t status{};
   // A missing server is reported, never started behind the user's back.
   client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
   if (client == nullptr) {
-    if (status & JackServerFailed)
+    noServer = (status & JackServerFailed) != 0;
+    if (noServer)
       error = "cannot connect to a JACK server (is one running? start jackd, or use PipeWire's "
               "JACK support)";
     else if (status & JackNameNotUnique)
       error = "the JACK client name \"" + clientName + "\" is in use";
     else
-      error = "the JACK server refused the client (status " +
-              std::to_string(static_cast<unsigned>(status)) + ")";
+      error = "the JACK server refused the client \"" + clientName +
+              "\": " + StatusText(static_cast<unsigned>(status));
     return false;
   }
   jack_set_process_callback(client, &JackAudio::OnProcess, this);

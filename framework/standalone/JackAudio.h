@@ -25,6 +25,8 @@ public:
   JackAudio(const JackAudio&) = delete;
   JackAudio& operator=(const JackAudio&) = delete;
 
+  // JACK's status bits in words ("status N" for bits it has no words for).
+  static std::string StatusText(unsigned status);
   // The port names, inputs first.
   static std::vector<std::string> PortNames();
 
@@ -45,6 +47,8 @@ public:
   double SampleRate() const { return sampleRate.load(); }
   int BufferSize() const { return bufferSize.load(); }
   bool ServerGone() const { return serverGone.load(); }
+  // Open failed because no server answered.
+  bool NoServer() const { return noServer; }
   const std::string& ShutdownReason() const { return shutdownReason; }
   int Xruns() const { return xruns.load(); }
   long long ProcessedFrames() const { return processedFrames.load(); }
@@ -61,6 +65,7 @@ private:
   IPlugAPP& plugin;
   jack_client_t* client = nullptr;
   bool active = false;
+  bool noServer = false;
   std::array<jack_port_t*, kInputs> inputPorts{};
   std::array<jack_port_t*, kOutputs> outputPorts{};
   // The process callback's channel pointers, filled in place each block.

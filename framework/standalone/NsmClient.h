@@ -1,15 +1,19 @@
 #pragma once
 
 #include <lo/lo.h>
+#include <sys/socket.h>
 
 #include <functional>
 #include <string>
 
-// A client of the Non Session Manager protocol over OSC (liblo), for session
-// managers such as RaySession: it announces the program to the server named
-// by NSM_URL, answers "open" with the folder and client id the session gives
-// and "save" with a save of the state. Quitting is the session manager's
-// SIGTERM. Every call runs on the main loop's thread.
+// A client of the Non Session Manager protocol over OSC (messages made and
+// read with liblo), for session managers such as RaySession: it announces the
+// program to the server named by NSM_URL, answers "open" with the folder and
+// client id the session gives and "save" with a save of the state. Quitting
+// is the session manager's SIGTERM. Its UDP socket listens on the loopback
+// interface (on the server's own address when that is not a loopback one),
+// and only messages from the server's address and port are acted on. Every
+// call runs on the main loop's thread.
 class NsmClient {
 public:
   // What the server's "open" hands over, already checked.
@@ -27,8 +31,8 @@ public:
   NsmClient(const NsmClient&) = delete;
   NsmClient& operator=(const NsmClient&) = delete;
 
-  // Connects to the server at url and announces the program. False with a
-  // message when the url or the local socket does not work.
+  // Opens the socket for the server at url (osc.udp) and announces the
+  // program. False with a message when the url or the socket does not work.
   bool Start(const std::string& url, const std::string& executable, OpenHandler onOpen,
              SaveHandler onSave, std::string& error);
   // Readable when messages wait.
@@ -48,20 +52,24 @@ public:
   static bool CheckedFolder(const std::string& path, std::string& folder);
   static std::string ClientNameFromId(const std::string& id, size_t maxLength);
   static std::string PrintableText(const std::string& text);
+  // Whether a message from this address comes from the server at that one:
+  // the same port, and the same address or both on the loopback interface
+  // (a server named 127.0.1.1 answers from 127.0.0.1).
+  static bool SameSender(const sockaddr_storage& from, const sockaddr_storage& server);
 
 private:
-  static int OnReply(const char* path, const char* types, lo_arg** argv, int argc,
-                     lo_message message, void* self);
-  static int OnError(const char* path, const char* types, lo_arg** argv, int argc,
-                     lo_message message, void* self);
-  static int OnOpen(const char* path, const char* types, lo_arg** argv, int argc,
-                    lo_message message, void* self);
-  static int OnSave(const char* path, const char* types, lo_arg** argv, int argc,
-                    lo_message message, void* self);
+  void Dispatch(const std::string& path, lo_message message);
+  void OnReply(const char* types, lo_arg** argv, int argc);
+  void OnError(const char* types, lo_arg** argv, int argc);
+  void OnOpen(lo_arg** argv);
+  void OnSave();
+  // Sends the message (taking it over) to the server.
+  bool Send(const char* path, lo_message message);
   void Answer(const char* request, const std::string& problem);
 
-  lo_server server = nullptr;
-  lo_address address = nullptr;
+  int socketFd = -1;
+  sockaddr_storage serverAddress{};
+  socklen_t serverAddressSize = 0;
   OpenHandler openHandler;
   SaveHandler saveHandler;
   bool announced = false;

@@ -5,9 +5,13 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/standalone/AppOptions.h"
 #include "framework/standalone/AppStateFile.h"
+#include "framework/standalone/AppStateLock.h"
 #include "framework/standalone/JackAudio.h"
 #include "framework/standalone/NsmClient.h"
+#include "framework/standalone/RateNote.h"
+#include "framework/x11/X11MessageWindow.h"
 #include "framework/x11/X11TopLevelWindow.h"
+#include "framework/x11/X11WindowIcon.h"
 
 #include <jack/jack.h>
 #include <poll.h>
@@ -15,17 +19,23 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr const char* kDefaultClientName = "VANTOnogpu";
 constexpr const char* kNsmStateFileName = "state.vntostate";
+// Set in the environment of a run through pw-jack, which is tried once.
+constexpr const char* kThroughPwJack = "VANTONOGPU_THROUGH_PW_JACK";
 
 void Report(const std::string& text) {
   std::fprintf(stderr, "vantonogpu: %s\n", text.c_str());
@@ -42,6 +52,21 @@ std::string AbsolutePath(const std::string& path) {
   std::vector<char> cwd(4096);
   if (::getcwd(cwd.data(), cwd.size()) == nullptr) return path;
   return std::string(cwd.data()) + "/" + path;
+}
+
+// The executable of that name in PATH, or "".
+std::string ProgramInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t colon = std::min(folders.find(':', start), folders.size());
+    const std::string folder = folders.substr(start, colon - start);
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = colon + 1;
+  }
+  return "";
 }
 
 std::string ProgramName(const char* argv0) {
@@ -63,8 +88,11 @@ public:
     fd = signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
     ::signal(SIGPIPE, SIG_IGN);
   }
-  ~SignalDescriptor() {
+  ~SignalDescriptor() { Restore(); }
+  // Gives the signals back to the process as they were.
+  void Restore() {
     if (fd >= 0) ::close(fd);
+    fd = -1;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }
   int Descriptor() const { return fd; }
@@ -84,14 +112,27 @@ private:
 
 class Standalone {
 public:
-  Standalone(const AppOptions& o, const StandaloneEntry& e, std::string program)
-      : options(o), entry(e), programName(std::move(program)) {}
+  Standalone(const AppOptions& o, const StandaloneEntry& e, std::string program,
+             std::vector<std::string> a)
+      : options(o), entry(e), programName(std::move(program)), args(std::move(a)) {}
   int Run();
 
 private:
+  // The class names and icon of the program's windows, made on first use.
+  const WindowIdentity& Identity();
+  // Runs the program again through PipeWire's JACK library (pw-jack) when no
+  // server answered through the system's and it was not run so already;
+  // returns only when it cannot.
+  void RestartThroughPwJack();
+  // Shows why the program could not start in a window (standard error has
+  // it already), when it would have had one, and waits until it is closed.
+  void ShowStartFailure(const std::string& problem);
+  // Follows the state path's links, checks what is there and locks the file;
+  // "" when the program may use it, else the message with its exit code.
+  std::string TakeStateFile(const std::string& path, int& code);
   // Opens the JACK client, restores the state and starts processing; "" on
   // success, else the message.
-  std::string StartAudio(const std::string& clientName, const std::string& statePath);
+  std::string StartAudio(const std::string& clientName);
   void RestoreState();
   bool SaveState();
   std::string OpenWindow(const std::string& displayName);
@@ -102,19 +143,43 @@ private:
   const AppOptions& options;
   const StandaloneEntry& entry;
   std::string programName;
+  std::vector<std::string> args; // the command line after the program's name
+  std::optional<WindowIdentity> identity;
   SignalDescriptor signals;
   std::unique_ptr<IPlugAPP> plugin;
   std::unique_ptr<JackAudio> audio;
   std::unique_ptr<NsmClient> nsm;
   std::unique_ptr<X11TopLevelWindow> window;
-  std::string statePath;
+  std::string statePath; // links followed
+  AppStateLock stateLock;
   bool running = false; // audio started
   int exitCode = 0;
   bool stop = false;
 };
 
-std::string Standalone::StartAudio(const std::string& clientName, const std::string& path) {
-  statePath = path;
+std::string Standalone::TakeStateFile(const std::string& path, int& code) {
+  std::string problem;
+  if (!AppStateFile::Resolve(path, statePath, problem)) {
+    code = 2;
+    return "the state file " + problem;
+  }
+  pid_t holder = 0;
+  switch (stateLock.Take(statePath, holder, problem)) {
+  case AppStateLock::Result::Locked:
+    return "";
+  case AppStateLock::Result::InUse:
+    code = 1;
+    return "the state file " + statePath + " is in use by another " + programName +
+           (holder > 0 ? " (process " + std::to_string(holder) + ")" : "") +
+           "; give this one a file of its own with --state FILE";
+  case AppStateLock::Result::Failed:
+    break;
+  }
+  code = 1;
+  return problem;
+}
+
+std::string Standalone::StartAudio(const std::string& clientName) {
   audio = std::make_unique<JackAudio>(*plugin);
   std::string error;
   jack_set_error_function(&QuietJackError);
@@ -128,6 +193,7 @@ std::string Standalone::StartAudio(const std::string& clientName, const std::str
   for (const std::string& failure : audio->Connect(false, options.connectOut)) Report(failure);
   std::printf("vantonogpu: JACK client \"%s\" at %.0f Hz, %d frames per block\n",
               audio->ClientName().c_str(), audio->SampleRate(), audio->BufferSize());
+  if (const std::string note = RateNote(audio->SampleRate()); !note.empty()) Report(note);
   std::fflush(stdout);
   return "";
 }
@@ -173,11 +239,22 @@ std::string Standalone::OpenWindow(const std::string& displayName) {
   } catch (const std::exception& e) {
     return std::string(e.what()) + "; use --no-gui to run without a window";
   }
+  window->SetIdentity(Identity());
   plugin->SetEditorResizeHandler([this](int w, int h) {
     if (window) window->Resize(w, h);
   });
+  // A window manager that does not keep to the size hints: the editor takes
+  // the largest scale that fits, and the window goes back to the editor's
+  // size, so that no empty strip is left beside it.
   window->SetResizedCallback([this](int w, int h) {
-    if (IGraphics* ui = plugin->GetUI()) ui->FollowHostSize(w, h);
+    IGraphics* ui = plugin->GetUI();
+    if (ui == nullptr) return;
+    ui->FollowHostSize(w, h);
+    int editorWidth = 0;
+    int editorHeight = 0;
+    if (plugin->GetEditorPixelSize(editorWidth, editorHeight) &&
+        (editorWidth != w || editorHeight != h))
+      window->Resize(editorWidth, editorHeight);
   });
   // The window has the keyboard (the editor takes it only for a text entry);
   // its keys go to the editor the way a plug-in host passes them on.
@@ -196,6 +273,47 @@ std::string Standalone::OpenWindow(const std::string& displayName) {
     return "the editor did not open in its window";
   }
   return "";
+}
+
+const WindowIdentity& Standalone::Identity() {
+  if (!identity) {
+    identity = WindowIdentity{entry.windowInstance, entry.windowClass, {}};
+    // The sizes desktops show in menus, task bars and window switchers.
+    if (entry.iconPng != nullptr)
+      identity->icon = WindowIconFromPng(entry.iconPng, entry.iconPngSize, {256, 64, 48, 32, 16});
+  }
+  return *identity;
+}
+
+void Standalone::RestartThroughPwJack() {
+  if (std::getenv(kThroughPwJack) != nullptr) return;
+  const std::string pwJack = ProgramInPath("pw-jack");
+  std::vector<char> self(4096);
+  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (pwJack.empty() || length <= 0) return;
+  Report("no JACK server answers through the system's JACK library; trying PipeWire's (pw-jack)");
+  // Nothing of this run goes over: the client, the lock, the signal mask.
+  audio.reset();
+  stateLock.Release();
+  signals.Restore();
+  std::fflush(nullptr);
+  ::setenv(kThroughPwJack, "1", 1);
+  std::vector<std::string> command = {pwJack,
+                                      std::string(self.data(), static_cast<size_t>(length))};
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& part : command) argv.push_back(part.data());
+  argv.push_back(nullptr);
+  ::execv(pwJack.c_str(), argv.data());
+  Report("cannot run " + pwJack + ": " + std::strerror(errno));
+}
+
+void Standalone::ShowStartFailure(const std::string& problem) {
+  if (!options.gui || nsm) return;
+  // SIGINT and SIGTERM end the program as usual while the window waits.
+  signals.Restore();
+  ShowMessageWindow(plugin ? plugin->GetPluginName() : programName,
+                    "VANTOnogpu could not start:\n" + problem, Identity());
 }
 
 void Standalone::CloseWindow() {
@@ -236,7 +354,7 @@ void Standalone::Loop() {
     if (audio && audio->ServerGone()) {
       Report("the JACK server went away" +
              (audio->ShutdownReason().empty() ? "" : " (" + audio->ShutdownReason() + ")") +
-             "; saving the state and stopping");
+             (nsm ? "; stopping" : "; saving the state and stopping"));
       exitCode = 1;
       stop = true;
     }
@@ -258,13 +376,16 @@ void Standalone::Loop() {
 int Standalone::Finish(int code) {
   CloseWindow();
   // The state is saved and reported before the client closes: after the
-  // server went away, the JACK library can wait in its close for good.
+  // server went away, the JACK library can wait in its close for good. Under
+  // a session manager only the session's "save" writes it: an end it did not
+  // ask for (an abort is a SIGTERM without a save before it) writes nothing.
   if (running) {
-    if (!SaveState() && code == 0) code = 1;
+    if (!nsm && !SaveState() && code == 0) code = 1;
     std::printf("vantonogpu: xruns: %d\n", audio ? audio->Xruns() : 0);
   }
   std::fflush(stdout);
   if (audio) audio->Close();
+  stateLock.Release();
   return code;
 }
 
@@ -284,12 +405,13 @@ int Standalone::Run() {
     const auto onOpen = [this](const NsmClient::OpenRequest& request) -> std::string {
       if (!MakeUserDirectoryTree(request.folder))
         return "cannot create the session folder " + request.folder;
-      std::string problem =
-          StartAudio(request.clientName, request.folder + "/" + kNsmStateFileName);
+      int code = 1;
+      std::string problem = TakeStateFile(request.folder + "/" + kNsmStateFileName, code);
+      if (problem.empty()) problem = StartAudio(request.clientName);
       if (problem.empty() && options.gui) problem = OpenWindow(request.displayName);
       if (!problem.empty()) {
         Report(problem);
-        exitCode = 1;
+        exitCode = code;
         stop = true;
       }
       return problem;
@@ -307,12 +429,17 @@ int Standalone::Run() {
 
   const std::string path =
       options.stateFile.empty() ? entry.defaultStateFile(*plugin) : AbsolutePath(options.stateFile);
-  std::string problem =
-      StartAudio(options.clientName.empty() ? kDefaultClientName : options.clientName, path);
+  int code = 1;
+  std::string problem = TakeStateFile(path, code);
+  if (problem.empty())
+    problem = StartAudio(options.clientName.empty() ? kDefaultClientName : options.clientName);
+  if (!problem.empty() && audio && audio->NoServer()) RestartThroughPwJack();
   if (problem.empty() && options.gui) problem = OpenWindow("");
   if (!problem.empty()) {
     Report(problem);
-    return Finish(1);
+    code = Finish(code);
+    ShowStartFailure(problem);
+    return code;
   }
   Loop();
   return Finish(exitCode);
@@ -335,6 +462,7 @@ int RunStandalone(int argc, char** argv, const StandaloneEntry& entry) {
     std::fputs(AppUsageText(program).c_str(), stdout);
     return 0;
   }
-  Standalone app(options, entry, program);
+  Standalone app(options, entry, program,
+                 std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   return app.Run();
 }

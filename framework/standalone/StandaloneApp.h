@@ -2,15 +2,21 @@
 
 #include "framework/standalone/IPlugAPP.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
-// What the standalone entry hands the application: how to make the plug-in
-// and where its state file lives by default.
+// What the standalone entry hands the application: how to make the plug-in,
+// where its state file lives by default, and the class names and icon (a PNG
+// picture) of its windows.
 struct StandaloneEntry {
   std::function<std::unique_ptr<IPlugAPP>()> createPlugin;
   std::function<std::string(IPlugAPP&)> defaultStateFile;
+  std::string windowInstance;
+  std::string windowClass;
+  const unsigned char* iconPng = nullptr;
+  size_t iconPngSize = 0;
 };
 
 // The standalone program: parses the command line, runs the plug-in as a JACK

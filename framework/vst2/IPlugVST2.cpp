@@ -1,7 +1,7 @@
 #include "framework/vst2/IPlugVST2.h"
 
 #include "framework/HostKeys.h"
-#include "framework/HostParamText.h"
+#include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/PlatformGraphics.h"
 #include "framework/vst2/HostText.h"
@@ -94,13 +94,13 @@ intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void
   return host(&effect, opcode, index, value, ptr, opt);
 }
 
-void IPlugVST2::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugVST2::InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) {
   // Before the host has opened the record it does not know it yet.
   if (!opened) return;
-  const bool inGesture = InHostGesture(paramIdx);
-  if (!inGesture) HostCall(kHostBeginEdit, paramIdx);
+  const bool complete = edit && !InHostGesture(paramIdx);
+  if (complete) HostCall(kHostBeginEdit, paramIdx);
   HostCall(kHostAutomate, paramIdx, 0, nullptr, static_cast<float>(normalizedValue));
-  if (!inGesture) HostCall(kHostEndEdit, paramIdx);
+  if (complete) HostCall(kHostEndEdit, paramIdx);
 }
 
 void IPlugVST2::InformHostOfBeginEdit(int paramIdx) {
@@ -157,9 +157,9 @@ void IPlugVST2::ProcessAccumulatingProc(AEffect* effect, float** inputs, float**
   plug->ProcessAccumulating(inputs, outputs, nFrames);
 }
 
-void IPlugVST2::ProcessAccumulating(float** inputs, float** outputs, int nFrames) {
-  for (int offset = 0; offset < nFrames; offset += kAccumulatePiece) {
-    int frames = std::min(kAccumulatePiece, nFrames - offset);
+void IPlugVST2::ProcessAccumulating(float** inputs, float** outputs, size_t nFrames) {
+  for (size_t offset = 0; offset < nFrames; offset += kAccumulatePiece) {
+    const int frames = static_cast<int>(std::min<size_t>(kAccumulatePiece, nFrames - offset));
     for (int c = 0; c < effect.numInputs; ++c) {
       float* in = inputs ? inputs[c] : nullptr;
       accumulateInputs[static_cast<size_t>(c)] = in ? in + offset : nullptr;
@@ -399,9 +399,8 @@ bool IPlugVST2::SetParamFromText(int paramIdx, const char* text) {
   if (param == nullptr) return false;
   // A null text only asks whether the parameter takes texts.
   if (text == nullptr) return true;
-  if (!HostTextNamesValue(*param, text)) return false;
-  double plain = param->ParseParamText(text);
-  if (!std::isfinite(plain)) return false;
+  double plain = 0.0;
+  if (!ReadParamValueText(*param, text, plain)) return false;
   SetParameterFromHost(paramIdx, param->NormalizeValue(plain));
   OnParamChange(paramIdx, kHost, -1);
   return true;
@@ -529,12 +528,14 @@ intptr_t IPlugVST2::SetChunk(bool isBank, const void* data, intptr_t size) {
   if (isBank && hasMagic && start >= 0 && version > 0xFFFF)
     return UnserializePresets(chunk, start) >= 0 ? 1 : 0;
 
-  // A chunk whose header does not check out is refused before anything changes.
-  if (!CheckStateChunk(chunk, start)) return 0;
-  int end = UnserializeStateChunk(chunk, start);
+  // A chunk whose header does not check out, or that does not end where the
+  // host's data ends, is refused before anything changes.
+  const std::optional<int> end = CheckStateChunk(chunk, start);
+  if (!end || *end != chunk.Size()) return 0;
+  const int read = UnserializeStateChunk(chunk, start);
   // The current preset follows the live state.
   ModifyCurrentPreset();
-  if (end < 0) return 0;
+  if (read < 0) return 0;
   // A host may set a chunk from a thread other than the editor's.
   PushAllParamValuesToEditor();
   return 1;

@@ -53,7 +53,7 @@ public:
 protected:
   // A change inside an editor gesture is an automate call alone; any other is
   // wrapped in begin and end edit.
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) override;
   void InformHostOfBeginEdit(int paramIdx) override;
   void InformHostOfEndEdit(int paramIdx) override;
   void InformHostOfLatencyChange(int samples) override;
@@ -91,7 +91,7 @@ private:
   bool FillParameterProperties(int paramIdx, VstParameterProperties* props) const;
   bool FillPinProperties(bool isInput, int pin, VstPinProperties* props) const;
   intptr_t CanDo(const char* text) const;
-  void ProcessAccumulating(float** inputs, float** outputs, int nFrames);
+  void ProcessAccumulating(float** inputs, float** outputs, size_t nFrames);
 
   InstanceInfo instanceInfo;
   AEffect effect{};
@@ -108,7 +108,7 @@ private:
   ByteBlock chunkForHost;
   // Scratch of the obsolete accumulating process: the block is rendered here
   // and added to the host's outputs, in pieces of kAccumulatePiece frames.
-  static constexpr int kAccumulatePiece = 256;
+  static constexpr int kAccumulatePiece = 4096;
   std::vector<float> accumulateScratch;
   std::vector<float*> accumulateOutputs;
   std::vector<float*> accumulateInputs;

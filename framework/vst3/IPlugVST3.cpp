@@ -1,9 +1,10 @@
 #include "framework/vst3/IPlugVST3.h"
 
 #include "core/HostIdentification.h"
-#include "core/ParseKiloNumber.h"
+#include "framework/ChunkWithBypass.h"
 #include "framework/HostParamInfo.h"
-#include "framework/HostParamText.h"
+#include "framework/ParamValueText.h"
+#include "framework/SilentChannel.h"
 #include "framework/graphics/PlatformGraphics.h"
 #include "framework/vst3/PluginFactory.h"
 #include "framework/vst3/Vst3PlugView.h"
@@ -356,34 +357,26 @@ tresult IPlugVST3::setActive(TBool) {
 
 tresult IPlugVST3::getComponentState(IBStream* stream) {
   if (!stream) return kInvalidArgument;
-  ByteBlock chunk(4096);
-  if (!SerializeStateChunk(chunk)) return kResultFalse;
-  int32_t bypassWord = GetBypassed() ? 1 : 0;
-  chunk.Put(bypassWord);
-  return WriteAll(stream, chunk) ? kResultOk : kResultFalse;
+  ByteBlock state;
+  if (!PutChunkWithBypass(*this, GetBypassed(), state)) return kResultFalse;
+  return WriteAll(stream, state) ? kResultOk : kResultFalse;
 }
 
 tresult IPlugVST3::setComponentState(IBStream* stream) {
   if (!stream) return kInvalidArgument;
-  // Wavelab reports read errors on good streams; its errors do not end the read.
+  // A read error ends the stream, except under Wavelab, which reports read
+  // errors on good streams.
   const bool ignoreReadErrors = GetHost() == kHostWavelab || GetHost() == kHostWavelabElements;
-  ByteBlock chunk(4096);
-  char piece[128];
-  while (chunk.Size() < kMaxStateBytes) {
-    int32_t got = 0;
-    tresult result = stream->read(piece, static_cast<int32_t>(sizeof piece), &got);
-    if (result != kResultOk && !ignoreReadErrors) break;
-    if (got <= 0 || got > static_cast<int32_t>(sizeof piece)) break;
-    chunk.PutBytes(piece, got);
-  }
-
-  // A damaged state is refused before anything changes: the chunk's header must
-  // check out and the bypass word must follow the chunk.
-  const std::optional<int> end = CheckStateChunk(chunk, 0);
-  int32_t bypassWord = 0;
-  if (!end || chunk.Get(&bypassWord, *end) < 0) return kResultFalse;
-  UnserializeStateChunk(chunk, 0);
-  SetBypassed(bypassWord != 0);
+  const bool restored = RestoreChunkWithBypass(
+      *this, *this,
+      [stream, ignoreReadErrors](void* buffer, int64_t size) -> int64_t {
+        int32_t got = 0;
+        const tresult result = stream->read(buffer, static_cast<int32_t>(size), &got);
+        if (result != kResultOk && !ignoreReadErrors) return 0;
+        return got > 0 ? got : 0;
+      },
+      kStateReadPiece);
+  if (!restored) return kResultFalse;
   // The host reads the restored values back.
   ForgetHostValues();
   for (int i = 0; i < NParams(); ++i) PushParamValueToEditor(i);
@@ -511,25 +504,15 @@ template <typename Sample> void IPlugVST3::ProcessBlock(ProcessData& data) {
 
 template <typename Sample>
 void IPlugVST3::MarkSilentOutputs(AudioBusBuffers* buses, int32_t numBuses, int nFrames) {
-  // A channel is silent when no sample reaches the smallest normal
-  // single-precision number (about -759 dBFS): a faded-out gain leaves such
-  // remains in double precision for a long time. It is written as exact zeros
-  // and flagged, so that the host may skip it; a sounding channel costs one
-  // comparison.
-  constexpr Sample kSilent = Sample(std::numeric_limits<float>::min());
+  // A silent channel is written as exact zeros and flagged (SilentChannel.h),
+  // so that the flags mark exactly the channels of zeros.
   for (int32_t b = 0; b < numBuses; ++b) {
     AudioBusBuffers& bus = buses[b];
     Sample** channels = ChannelBuffers<Sample>(bus);
     uint64_t flags = 0;
     const int width = channels ? std::clamp(bus.numChannels, 0, 64) : 0;
-    for (int c = 0; c < width; ++c) {
-      Sample* samples = channels[c];
-      if (!samples ||
-          !std::all_of(samples, samples + nFrames, [](Sample x) { return std::fabs(x) < kSilent; }))
-        continue;
-      std::fill(samples, samples + nFrames, Sample(0));
-      flags |= uint64_t{1} << c;
-    }
+    for (int c = 0; c < width; ++c)
+      if (ZeroIfSilent(channels[c], static_cast<size_t>(nFrames))) flags |= uint64_t{1} << c;
     bus.silenceFlags = flags;
   }
 }
@@ -552,7 +535,7 @@ tresult IPlugVST3::process(ProcessData& data) {
 
 // --- Edits from the plug-in side ---
 
-void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue) {
+void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) {
   if (paramIdx < 0 || paramIdx >= NParams()) return;
   hostValue[static_cast<size_t>(paramIdx)] = kNoHostValue;
   if (InsideProcessCall()) {
@@ -562,7 +545,7 @@ void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue) {
     return;
   }
   if (!componentHandler) return;
-  if (InHostGesture(paramIdx))
+  if (!edit || InHostGesture(paramIdx))
     componentHandler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
   else
     PerformEdit(static_cast<ParamID>(paramIdx), normalizedValue);
@@ -703,14 +686,15 @@ tresult IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& 
       return kResultOk;
     }
     double number = 0.0;
-    if (!ReadKiloNumber(text.c_str(), number)) return kResultFalse;
+    if (!ReadPlainNumberText(text.c_str(), number)) return kResultFalse;
     valueNormalized = number >= 0.5 ? 1.0 : 0.0;
     return kResultOk;
   }
   const IParam* param = ParamForId(id);
   if (!param) return kInvalidArgument;
-  if (!HostTextNamesValue(*param, text.c_str())) return kResultFalse;
-  const double normalized = param->NormalizeValue(param->ParseParamText(text.c_str()));
+  double plain = 0.0;
+  if (!ReadParamValueText(*param, text.c_str(), plain)) return kResultFalse;
+  const double normalized = param->NormalizeValue(plain);
   if (!std::isfinite(normalized)) return kResultFalse;
   valueNormalized = normalized;
   return kResultOk;

@@ -36,8 +36,8 @@ public:
   static constexpr int kMaxChannels = 32;
   // Longest block the host may announce; larger set-ups are refused.
   static constexpr int kMaxBlockSize = 1 << 20;
-  // A state stream longer than this is not read further.
-  static constexpr int kMaxStateBytes = 64 << 20;
+  // A state stream is read in pieces of this many bytes.
+  static constexpr int kStateReadPiece = 128;
   // The sample rates the processor is set up for; others are refused.
   static constexpr double kMinSampleRate = 8000.0;
   static constexpr double kMaxSampleRate = 384000.0;
@@ -139,7 +139,7 @@ protected:
   // call they wait for the block's output queue or the next idle tick. A
   // change inside an editor gesture is a perform alone; any other is a
   // complete edit.
-  void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void InformHostOfParamChange(int paramIdx, double normalizedValue, bool edit) override;
   void InformHostOfBeginEdit(int paramIdx) override;
   void InformHostOfEndEdit(int paramIdx) override;
   void InformHostOfLatencyChange(int latency) override;
@@ -166,7 +166,7 @@ private:
   // The audio-thread channel-pointer scratch of one direction and sample type.
   template <typename Sample> std::array<Sample*, kMaxChannels>& ChannelScratch(bool input);
   template <typename Sample> void ProcessBlock(vst3::ProcessData& data);
-  // Flags the host's output channels that hold only zeros after the block.
+  // Writes the host's silent output channels as zeros and flags them.
   template <typename Sample>
   static void MarkSilentOutputs(vst3::AudioBusBuffers* buses, int32_t numBuses, int nFrames);
   template <typename Sample>

@@ -1,5 +1,6 @@
 #include "framework/x11/X11TopLevelWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -32,12 +33,13 @@ X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : w
   }
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
   for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
-  const xcb_screen_t* screen = screens.data;
+  screen = screens.data;
 
   window = xcb_generate_id(connection);
   const uint32_t values[] = {screen->black_pixel,
                              XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE |
-                                 XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
+                                 XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                 XCB_EVENT_MASK_BUTTON_PRESS};
   xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0,
                     static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
@@ -45,6 +47,7 @@ X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : w
   netNameAtom = Atom(connection, "_NET_WM_NAME");
   utf8Atom = Atom(connection, "UTF8_STRING");
   SetTitle(title);
+  SetSizeHints();
   protocolsAtom = Atom(connection, "WM_PROTOCOLS");
   deleteAtom = Atom(connection, "WM_DELETE_WINDOW");
   if (protocolsAtom != XCB_ATOM_NONE && deleteAtom != XCB_ATOM_NONE)
@@ -71,10 +74,40 @@ int X11TopLevelWindow::FileDescriptor() const {
   return xcb_get_file_descriptor(connection);
 }
 
+void X11TopLevelWindow::SetSizeHints() {
+  // WM_SIZE_HINTS: flags, four unused fields, the minimum and maximum size,
+  // and nine fields these flags leave unused.
+  constexpr uint32_t kProgramSize = 8, kMinSize = 16, kMaxSize = 32;
+  const auto w = static_cast<uint32_t>(width);
+  const auto h = static_cast<uint32_t>(height);
+  const uint32_t hints[18] = {kProgramSize | kMinSize | kMaxSize, 0, 0, w, h, w, h, w, h};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                      XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+}
+
+void X11TopLevelWindow::SetIdentity(const WindowIdentity& identity) {
+  const std::string names = identity.instance + '\0' + identity.className + '\0';
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                      8, static_cast<uint32_t>(names.size()), names.data());
+  const xcb_atom_t iconAtom = Atom(connection, "_NET_WM_ICON");
+  if (iconAtom != XCB_ATOM_NONE && !identity.icon.empty())
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, iconAtom, XCB_ATOM_CARDINAL, 32,
+                        static_cast<uint32_t>(identity.icon.size()), identity.icon.data());
+  xcb_flush(connection);
+}
+
 void X11TopLevelWindow::Resize(int newWidth, int newHeight) {
   if (newWidth <= 0 || newHeight <= 0) return;
   width = newWidth;
   height = newHeight;
+  // A window manager that does not answer with a notification for every
+  // request leaves entries behind: only the latest few are kept.
+  constexpr size_t kMaxPending = 16;
+  requestedSizes.emplace_back(width, height);
+  if (requestedSizes.size() > kMaxPending) requestedSizes.pop_front();
+  // The hints first: a window manager that keeps to them would hold the
+  // window at the old size otherwise.
+  SetSizeHints();
   const uint32_t size[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
   xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                        size);
@@ -98,6 +131,14 @@ void X11TopLevelWindow::ProcessEvents() {
       const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
       if (message->type == protocolsAtom && message->data.data32[0] == deleteAtom)
         closeRequested = true;
+      break;
+    }
+    case XCB_EXPOSE:
+      if (onExposed && reinterpret_cast<xcb_expose_event_t*>(event)->count == 0) onExposed();
+      break;
+    case XCB_BUTTON_PRESS: {
+      const auto* e = reinterpret_cast<xcb_button_press_event_t*>(event);
+      if (onClick && e->detail == 1) onClick(e->event_x, e->event_y);
       break;
     }
     case XCB_DESTROY_NOTIFY:
@@ -129,7 +170,12 @@ void X11TopLevelWindow::ProcessEvents() {
     }
     case XCB_CONFIGURE_NOTIFY: {
       const auto* e = reinterpret_cast<xcb_configure_notify_event_t*>(event);
-      if (e->window == window && (e->width != width || e->height != height)) {
+      if (e->window != window) break;
+      const auto own = std::find(requestedSizes.begin(), requestedSizes.end(),
+                                 std::make_pair<int, int>(e->width, e->height));
+      if (own != requestedSizes.end()) {
+        requestedSizes.erase(requestedSizes.begin(), own + 1);
+      } else if (e->width != width || e->height != height) {
         width = e->width;
         height = e->height;
         if (onResized) onResized(width, height);

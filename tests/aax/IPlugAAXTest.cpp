@@ -1,6 +1,7 @@
 #include "aax/AAXTestPlugin.h"
 #include "core/HostIdentification.h"
 #include "framework/aax/IPlugAAXGUI.h"
+#include "support/CountingPlug.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,17 @@ TEST_F(IPlugAAXTest, OnlyABlockLongerThanTheBlockSizeResetsFromTheProcessCall) {
   ASSERT_GE(plug.blocks.size(), 2u);
   EXPECT_EQ(plug.blocks[plug.blocks.size() - 2].nFrames, longest);
   EXPECT_EQ(plug.blocks.back().nFrames, 500);
+}
+
+// The longest block a host can pass, INT32_MAX frames: it runs whole in
+// pieces no longer than the prepared buffers. The host gives no buffers
+// (nothing to read or write), so the test costs only the pieces.
+TEST(IPlugAAXLongBlock, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  CountingPlug<IPlugAAX> plug;
+  ASSERT_EQ(plug.EffectInit(kHost48k), AAX_SUCCESS);
+  ASSERT_EQ(plug.RenderAudio(nullptr, 0, nullptr, nullptr, 0, INT32_MAX), AAX_SUCCESS);
+  EXPECT_EQ(plug.framesSeen, INT32_MAX);
+  EXPECT_LE(plug.longestPiece, IPlugAAX::kMaxPreparedBlock);
 }
 
 TEST_F(IPlugAAXTest, RenderPutsTheSideChainAfterTheMainInputs) {

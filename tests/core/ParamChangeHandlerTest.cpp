@@ -206,34 +206,40 @@ TEST_F(ParamChangeHandlerTest, CrossoversKeepTheirOrderAtLeastOneHertzApart) {
       {{500, 700, 501, 8000}, 1, 100, 501},      // bounds cross: the lower one wins
       {{500, 700, 501, 8000}, 1, 505, 501},      {{500, 700, 501, 8000}, 1, 20000, 501},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "crossover " << c.moved << " to " << c.value);
-    SetCrossovers(c.start[0], c.start[1], c.start[2], c.start[3]);
-    OpenEditor();
-    plugin.handlerCalls = 0;
-    plugin.hostTold.clear();
-    const int param = kParamXOver1 + c.moved;
+  // Whoever moved it, the correction reaches the host; only a correction of a
+  // person's edit in the editor is told as an edit (with a gesture).
+  for (const ParamSource source : {kUI, kHost, kPresetRecall})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "crossover " << c.moved << " to " << c.value << " from " << source);
+      SetCrossovers(c.start[0], c.start[1], c.start[2], c.start[3]);
+      OpenEditor();
+      plugin.handlerCalls = 0;
+      plugin.hostTold.clear();
+      plugin.hostToldAsEdit.clear();
+      const int param = kParamXOver1 + c.moved;
 
-    Change(param, c.value, kUI);
+      Change(param, c.value, source);
 
-    EXPECT_EQ(plugin.settings.crossoverHz[c.moved], c.expected);
-    EXPECT_NEAR(Value(param), c.expected, 1e-6);
-    EXPECT_EQ(plugin.handlerCalls, 1); // the correction does not re-enter
-    if (c.expected != c.value) {
-      EXPECT_NEAR(ControlOf(param)->GetValue(), Normalized(param, c.expected), 1e-12);
-      ASSERT_EQ(plugin.hostTold.size(), 1u);
-      EXPECT_EQ(plugin.hostTold[0].first, param);
-      EXPECT_NEAR(plugin.hostTold[0].second, Normalized(param, c.expected), 1e-12);
-    } else {
-      EXPECT_TRUE(plugin.hostTold.empty());
-    }
-    for (int k = 0; k < 4; ++k) { // the neighbours do not move
-      if (k != c.moved) {
-        EXPECT_EQ(Value(kParamXOver1 + k), c.start[k]);
+      EXPECT_EQ(plugin.settings.crossoverHz[c.moved], c.expected);
+      EXPECT_NEAR(Value(param), c.expected, 1e-6);
+      EXPECT_EQ(plugin.handlerCalls, 1); // the correction does not re-enter
+      if (c.expected != c.value) {
+        EXPECT_NEAR(ControlOf(param)->GetValue(), Normalized(param, c.expected), 1e-12);
+        ASSERT_EQ(plugin.hostTold.size(), 1u);
+        EXPECT_EQ(plugin.hostTold[0].first, param);
+        EXPECT_NEAR(plugin.hostTold[0].second, Normalized(param, c.expected), 1e-12);
+        EXPECT_EQ(plugin.hostToldAsEdit[0], source == kUI);
+      } else {
+        EXPECT_TRUE(plugin.hostTold.empty());
       }
+      for (int k = 0; k < 4; ++k) { // the neighbours do not move
+        if (k != c.moved) {
+          EXPECT_EQ(Value(kParamXOver1 + k), c.start[k]);
+        }
+      }
+      CloseEditor();
     }
-    CloseEditor();
-  }
 }
 
 TEST_F(ParamChangeHandlerTest, ProToolsRedesignsAtOnceOnlyForAChangedCrossover) {
@@ -578,26 +584,34 @@ TEST_F(ParamChangeHandlerTest, ChangesOnOtherThreadsReachTheEditorAtTheNextTick)
 
 TEST_F(ParamChangeHandlerTest, SetParamFromPluginActsOnlyOnADifferentValue) {
   OpenEditor();
+  // Only an answer to a person's edit in the editor is told as an edit.
   const struct {
     int form; // 0 plain, 1 normalised, 2 integer
     double value;
     bool changes;
+    ParamSource cause;
   } cases[] = {
-      {0, 2.0, true}, {0, 2.0, false}, {2, 2, false},   {2, 3, true},
-      {1, 0.0, true}, {1, 0.0, false}, {0, 0.0, false},
+      {0, 2.0, true, kUI},     {0, 2.0, false, kUI},          {2, 2, false, kHost},
+      {2, 3, true, kHost},     {1, 0.0, true, kPresetRecall}, {1, 0.0, false, kUI},
+      {0, 0.0, false, kReset},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.form << " " << c.value);
     plugin.hostTold.clear();
+    plugin.hostToldAsEdit.clear();
     plugin.handlerCalls = 0;
-    if (c.form == 0) plugin.SetParamFromPlugin(kParamMonitorPlacement, c.value, false);
-    if (c.form == 1) plugin.SetParamFromPlugin(kParamMonitorPlacement, c.value, true);
-    if (c.form == 2) plugin.SetParamFromPlugin(kParamMonitorPlacement, static_cast<int>(c.value));
+    if (c.form == 0) plugin.SetParamFromPlugin(kParamMonitorPlacement, c.value, false, c.cause);
+    if (c.form == 1) plugin.SetParamFromPlugin(kParamMonitorPlacement, c.value, true, c.cause);
+    if (c.form == 2)
+      plugin.SetParamFromPlugin(kParamMonitorPlacement, static_cast<int>(c.value), c.cause);
     const double plain = c.form == 1 ? 0.0 : c.value;
     EXPECT_EQ(Value(kParamMonitorPlacement), plain);
     EXPECT_EQ(ControlOf(kParamMonitorPlacement)->GetValue(),
               Normalized(kParamMonitorPlacement, plain));
     EXPECT_EQ(plugin.hostTold.size(), c.changes ? 1u : 0u);
+    if (c.changes) {
+      EXPECT_EQ(plugin.hostToldAsEdit, std::vector<bool>{c.cause == kUI});
+    }
     EXPECT_EQ(plugin.handlerCalls, 0);
     EXPECT_EQ(plugin.settings.monitorPlacement, 0); // the mirror is the handler's business
   }

@@ -3,6 +3,7 @@
 // malformed calls a host may make.
 
 #include "Vst3Module.h"
+#include "Vst3Session.h"
 
 #include "framework/vst3/Vst3Component.h"
 #include "framework/vst3/Vst3Controller.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -22,74 +24,6 @@ using namespace vst3;
 namespace {
 
 constexpr double kRate = 48000.0;
-
-// One instance created by the module's factory, initialised by a host called "Ardour".
-class Vst3Session {
-public:
-  explicit Vst3Session(Vst3Module& module) {
-    IPluginFactory* factory = module.getFactory();
-    PClassInfo info{};
-    factory->getClassInfo(0, &info);
-    factory->createInstance(info.cid, IComponent::iid.bytes, reinterpret_cast<void**>(&component));
-    factory->release();
-    if (!component) throw std::runtime_error("no instance");
-    if (component->initialize(static_cast<IHostApplication*>(&host)) != kResultOk)
-      throw std::runtime_error("initialize failed");
-    component->queryInterface(IAudioProcessor::iid.bytes, reinterpret_cast<void**>(&processor));
-    component->queryInterface(IEditController::iid.bytes, reinterpret_cast<void**>(&controller));
-    controller->setComponentHandler(&handler);
-  }
-  ~Vst3Session() {
-    processor->setProcessing(0);
-    component->setActive(0);
-    component->terminate();
-    controller->release();
-    processor->release();
-    component->release();
-  }
-  Vst3Session(const Vst3Session&) = delete;
-  Vst3Session& operator=(const Vst3Session&) = delete;
-
-  void Prepare(int32_t sampleSize, int32_t maxBlock) {
-    SpeakerArrangement ins[2] = {SpeakerArr::kStereo, SpeakerArr::kStereo};
-    SpeakerArrangement outs[1] = {SpeakerArr::kStereo};
-    ASSERT_EQ(processor->setBusArrangements(ins, 2, outs, 1), kResultTrue);
-    ASSERT_EQ(component->activateBus(kAudio, kInput, 0, 1), kResultOk);
-    ASSERT_EQ(component->activateBus(kAudio, kOutput, 0, 1), kResultOk);
-    ProcessSetup setup{kRealtime, sampleSize, maxBlock, kRate};
-    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
-    ASSERT_EQ(component->setActive(1), kResultOk);
-    ASSERT_EQ(processor->setProcessing(1), kResultOk);
-  }
-
-  ParamID IdOf(const std::string& title) {
-    for (int32_t i = 0; i < controller->getParameterCount(); ++i) {
-      ParameterInfo info{};
-      controller->getParameterInfo(i, info);
-      if (Utf16ToUtf8(info.title, 128) == title) return info.id;
-    }
-    throw std::runtime_error("no parameter " + title);
-  }
-
-  double NormalizedFromText(ParamID id, const std::u16string& text) {
-    std::u16string copy = text;
-    double value = -1.0;
-    EXPECT_EQ(controller->getParamValueByString(id, copy.data(), value), kResultOk);
-    return value;
-  }
-
-  std::vector<uint8_t> State() {
-    fakes::MemoryStream stream;
-    EXPECT_EQ(component->getComponentState(&stream), kResultOk);
-    return stream.data;
-  }
-
-  fakes::HostContext host{u"Ardour"};
-  fakes::ComponentHandler handler;
-  IComponent* component = nullptr;
-  IAudioProcessor* processor = nullptr;
-  IEditController* controller = nullptr;
-};
 
 template <typename Sample> void FillSine(fakes::AudioBlock<Sample>& block, long& phase) {
   for (int i = 0; i < block.frames; ++i, ++phase) {
@@ -198,16 +132,7 @@ TEST_F(Vst3HostSession, QueuedParameterChangesApplyBeforeTheBlock) {
 // silence.
 template <typename Sample> void CheckSilenceFlagsOfMutedBands(Vst3Module& module) {
   Vst3Session s(module);
-  SpeakerArrangement ins[2] = {SpeakerArr::kStereo, SpeakerArr::kStereo};
-  SpeakerArrangement outs[5];
-  std::fill(std::begin(outs), std::end(outs), SpeakerArr::kStereo);
-  ASSERT_EQ(s.processor->setBusArrangements(ins, 2, outs, 5), kResultTrue);
-  for (int32_t b = 0; b < 5; ++b)
-    ASSERT_EQ(s.component->activateBus(kAudio, kOutput, b, 1), kResultOk);
-  ProcessSetup setup{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, 512, kRate};
-  ASSERT_EQ(s.processor->setupProcessing(setup), kResultOk);
-  ASSERT_EQ(s.component->setActive(1), kResultOk);
-  ASSERT_EQ(s.processor->setProcessing(1), kResultOk);
+  s.PrepareFiveOutputPairs(std::is_same_v<Sample, float> ? kSample32 : kSample64, 512, false);
 
   fakes::AudioBlock<Sample> block({2, 2}, {2, 2, 2, 2, 2}, 512);
   std::minstd_rand noise(3);
@@ -247,6 +172,53 @@ template <typename Sample> void CheckSilenceFlagsOfMutedBands(Vst3Module& module
 TEST_F(Vst3HostSession, SilenceFlagsMarkTheOutputPairsOfMutedBands) {
   CheckSilenceFlagsOfMutedBands<float>(*module);
   CheckSilenceFlagsOfMutedBands<double>(*module);
+}
+
+// Steinberg's validator ("Silence Processing") feeds silent input flagged
+// silent and then wants, on every channel of every output bus, the silence
+// flag set exactly when the channel is silent (no sample above 0.000132,
+// about -77.6 dBFS). The filters never quite reach zero on silence (they add
+// 1e-24 against denormals), so every such remain must come out as exact
+// zeros, flagged: a flag then means all zeros, and all zeros a flag.
+template <typename Sample> void CheckSilentInputGivesFlaggedSilence(Vst3Module& module) {
+  constexpr double kValidatorSilence = 0.000132184039;
+  for (const char16_t* mode : {u"Stereo", u"MultiChannel"}) {
+    SCOPED_TRACE(Utf16ToUtf8(mode, 128));
+    Vst3Session s(module);
+    s.PrepareFiveOutputPairs(std::is_same_v<Sample, float> ? kSample32 : kSample64, 512, true);
+
+    fakes::ParamChanges changes;
+    changes.Add(s.IdOf("Processing Mode"), 0,
+                s.NormalizedFromText(s.IdOf("Processing Mode"), mode));
+    const char16_t* routes[5] = {u"0: 1-2", u"1: 3-4", u"2: 5-6", u"3: 7-8", u"4: 9-10"};
+    for (int k = 0; k < 5; ++k) {
+      const ParamID route = s.IdOf("CH Route " + std::to_string(k + 1));
+      changes.Add(route, 0, s.NormalizedFromText(route, routes[k]));
+    }
+    fakes::AudioBlock<Sample> block({2, 2}, {2, 2, 2, 2, 2}, 512);
+    for (int b = 0; b * 512 < static_cast<int>(kRate); ++b) {
+      SCOPED_TRACE(b);
+      for (AudioBusBuffers& bus : block.inputs) bus.silenceFlags = 3; // all zeros
+      for (AudioBusBuffers& bus : block.outputs) bus.silenceFlags = 3;
+      ProcessData data = block.Data(b == 0 ? &changes : nullptr);
+      ASSERT_EQ(s.processor->process(data), kResultOk);
+      for (int bus = 0; bus < 5; ++bus)
+        for (int c = 0; c < 2; ++c) {
+          const Sample* out = block.Out(bus, c);
+          const bool flagged = (block.outputs[static_cast<size_t>(bus)].silenceFlags >> c) & 1u;
+          const bool zeros = std::all_of(out, out + 512, [](Sample x) { return x == Sample(0); });
+          const bool silent = std::all_of(
+              out, out + 512, [](Sample x) { return std::fabs(x) <= Sample(kValidatorSilence); });
+          ASSERT_EQ(flagged, zeros) << bus << " " << c;
+          ASSERT_EQ(flagged, silent) << bus << " " << c;
+        }
+    }
+  }
+}
+
+TEST_F(Vst3HostSession, SilentInputFlaggedSilentGivesFlaggedZerosOnEveryOutput) {
+  CheckSilentInputGivesFlaggedSilence<float>(*module);
+  CheckSilentInputGivesFlaggedSilence<double>(*module);
 }
 
 TEST_F(Vst3HostSession, StateRoundTripCarriesTheBypassWord) {

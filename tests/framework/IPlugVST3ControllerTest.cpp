@@ -102,6 +102,10 @@ TEST(IPlugVST3Controller, ConvertsBetweenNormalizedValuesAndTexts) {
       {Vst3TestPlug::kMode, 0, u"beta"},
       {bypass, 0, u"maybe"},
       {bypass, 0, u"nan"},
+      {bypass, 0, u"1 please"},
+      {Vst3TestPlug::kGain, 0, u"0x200"},   // not the number 0
+      {Vst3TestPlug::kGain, 0, u"1.5 xyz"}, // nothing may follow the unit
+      {Vst3TestPlug::kMode, 0, u"1"},       // a list is named by its texts
   };
   for (const Case& c : refused) {
     std::u16string text = c.text;
@@ -114,7 +118,6 @@ TEST(IPlugVST3Controller, ConvertsBetweenNormalizedValuesAndTexts) {
   const Case limited[] = {
       {Vst3TestPlug::kGain, 1.0, u"1e400"},
       {Vst3TestPlug::kGain, 0.0, u"-1e400"},
-      {Vst3TestPlug::kGain, 0.0, u"0x200"}, // reads as 0
   };
   for (const Case& c : limited) {
     std::u16string text = c.text;

@@ -242,6 +242,23 @@ TYPED_TEST(IPlugVST3Process, BlocksLongerThanTheSetUpAreProcessedWhole) {
   for (int i = 0; i < kLong; ++i) ASSERT_EQ(block.Out(0, 0)[i], block.In(0, 0)[i]) << i;
 }
 
+// The longest block a host can pass, INT32_MAX frames, far beyond the set-up:
+// it runs whole in pieces no longer than the prepared buffers. The host gives
+// no buffers (nothing to read or write), so the test costs only the pieces.
+TEST(IPlugVST3LongBlock, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  Vst3TestPlugPtr plug = MakeTestPlug("1-1");
+  ProcessSetup setup{kRealtime, kSample32, 4096, 48000.0};
+  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+  plug->setActive(1);
+  plug->setProcessing(1);
+  vst3::ProcessData data{};
+  data.symbolicSampleSize = kSample32;
+  data.numSamples = INT32_MAX;
+  ASSERT_EQ(plug->process(data), kResultOk);
+  EXPECT_EQ(plug->framesSeen, INT32_MAX);
+  EXPECT_LE(plug->longestPiece, 4096);
+}
+
 TYPED_TEST(IPlugVST3Process, EditsFromInsideTheProcessCallAreDeferred) {
   fakes::ComponentHandler handler;
   ASSERT_EQ(this->plug->setComponentHandler(&handler), kResultOk);
@@ -305,15 +322,15 @@ TYPED_TEST(IPlugVST3Process, OutputChannelsOfZerosAreFlaggedSilent) {
   const uint64_t expected[5] = {0, 0, 3, 3, 3};
   for (size_t b = 0; b < 5; ++b) EXPECT_EQ(block.outputs[b].silenceFlags, expected[b]) << b;
 
-  // Remains below the smallest normal single-precision number are silence.
-  std::fill_n(block.In(0, 0), kFrames, TypeParam(-1e-39));
+  // Remains below 2^-24 (about -144 dBFS) are silence, written as zeros.
+  std::fill_n(block.In(0, 0), kFrames, TypeParam(-5.9e-8));
   std::fill_n(block.In(0, 1), kFrames, TypeParam(0));
-  block.In(0, 1)[5] = TypeParam(2e-38);
+  block.In(0, 1)[5] = TypeParam(6e-8);
   data = block.Data();
   ASSERT_EQ(this->plug->process(data), kResultOk);
   EXPECT_EQ(block.outputs[0].silenceFlags, 1u);
   EXPECT_EQ(block.Out(0, 0)[7], TypeParam(0)) << "written as zeros";
-  EXPECT_EQ(block.Out(0, 1)[5], TypeParam(2e-38));
+  EXPECT_EQ(block.Out(0, 1)[5], TypeParam(6e-8));
 
   fakes::ParamChanges changes;
   changes.Add(Vst3TestPlug::kGain, 0, 0.0);

@@ -3,6 +3,8 @@
 
 #include "Vst3TestPlug.h"
 
+#include "framework/ChunkWithBypass.h"
+#include "support/LongStateStream.h"
 #include "support/Vst3HostFakes.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,8 @@ TEST(IPlugVST3State, BadStreamsFailWithoutHarm) {
   std::vector<uint8_t> noise(777);
   for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
   noise[0] = 'X'; // not the test chunk's tag
+  std::vector<uint8_t> trailing = good;
+  trailing.insert(trailing.end(), 1000, uint8_t(0x5A));
 
   struct Case {
     const char* what;
@@ -84,6 +88,7 @@ TEST(IPlugVST3State, BadStreamsFailWithoutHarm) {
       {"chunk cut short", {good.begin(), good.begin() + 20}},
       {"two bytes", {'T', 'E'}},
       {"random bytes", noise},
+      {"bytes after the bypass word", trailing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,6 +112,26 @@ TEST(IPlugVST3State, BadStreamsFailWithoutHarm) {
   fakes::MemoryStream untouched;
   EXPECT_EQ(plug->getComponentState(&untouched), kResultFalse);
   EXPECT_TRUE(untouched.data.empty()) << "nothing is written when the chunk fails";
+}
+
+// A stream far longer than any state (16 MB, a good state then junk) is
+// refused after no more than the state limit and one piece were read.
+TEST(IPlugVST3State, AStreamLongerThanAnyStateIsRefusedAfterTheLimit) {
+  auto reference = MakeTestPlug();
+  LongStateStream source(SavedState(*reference));
+  struct Stream : fakes::MemoryStream {
+    explicit Stream(LongStateStream& s) : source(s) {}
+    tresult read(void* buffer, int32_t numBytes, int32_t* numBytesRead) override {
+      const int64_t got = source.Read(buffer, static_cast<uint64_t>(std::max(numBytes, 0)));
+      if (numBytesRead) *numBytesRead = got > 0 ? static_cast<int32_t>(got) : 0;
+      return got < 0 ? kInternalError : kResultOk;
+    }
+    LongStateStream& source;
+  } stream(source);
+  auto plug = MakeTestPlug();
+  EXPECT_EQ(plug->setComponentState(&stream), kResultFalse);
+  EXPECT_LE(source.BytesTaken(), uint64_t(kMaxStateBytes) + 128);
+  EXPECT_TRUE(plug->changes.empty());
 }
 
 TEST(IPlugVST3State, ReadErrorsEndTheReadExceptUnderWavelab) {

@@ -8,6 +8,7 @@
 #include "core/BuildConfig.h"
 #include "framework/vst3/IPlugVST3.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -95,6 +96,7 @@ public:
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override {
     ++blocks;
     framesSeen += nFrames;
+    longestPiece = std::max(longestPiece, nFrames);
     lastInConnected = NInChansConnected();
     lastOutConnected = NOutChansConnected();
     const double gain = GetParam(kGain)->Value();
@@ -117,6 +119,7 @@ public:
   bool failSerialize = false;
   int blocks = 0;
   long framesSeen = 0;
+  int longestPiece = 0;
   int lastInConnected = -1;
   int lastOutConnected = -1;
   int resets = 0;

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <lo/lo.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,9 +38,16 @@ public:
     if (client) lo_address_free(client);
     lo_server_free(server);
   }
+  // The address as a session manager on a Debian machine names itself: by
+  // its host name, which names 127.0.1.1 there.
   std::string Url() const {
-    char* url = lo_server_get_url(server);
-    std::string text = url;
+    return "osc.udp://127.0.1.1:" + std::to_string(lo_server_get_port(server)) + "/";
+  }
+  // The client's port, as its announce came from it.
+  int ClientPort() const { return client ? std::atoi(lo_address_get_port(client)) : 0; }
+  std::string ClientUrl() const {
+    char* url = client ? lo_address_get_url(client) : nullptr;
+    std::string text = url ? url : "";
     std::free(url);
     return text;
   }
@@ -87,6 +97,47 @@ private:
   std::vector<Received> received;
 };
 
+// The local address of this machine's UDP socket on a port, as
+// /proc/net/udp writes it ("0100007F" for 127.0.0.1), or "".
+std::string UdpSocketAddress(int port) {
+  char hexPort[8];
+  std::snprintf(hexPort, sizeof hexPort, "%04X", port);
+  std::ifstream table("/proc/net/udp");
+  std::string line;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local;
+    fields >> slot >> local;
+    const size_t colon = local.find(':');
+    if (colon != std::string::npos && local.substr(colon + 1) == hexPort)
+      return local.substr(0, colon);
+  }
+  return "";
+}
+
+// A program on the same machine that is not the session manager and tells
+// the client what to do.
+class Stranger {
+public:
+  Stranger() : server(lo_server_new_with_proto(nullptr, LO_UDP, nullptr)) {}
+  ~Stranger() { lo_server_free(server); }
+  template <typename... Args>
+  void Send(const std::string& url, const char* path, const char* types, Args... args) {
+    lo_address to = lo_address_new_from_url(url.c_str());
+    lo_send_from(to, server, LO_TT_IMMEDIATE, path, types, args...);
+    lo_address_free(to);
+  }
+  // Messages that came back within the time.
+  int Answers(int waitMs) {
+    int count = 0;
+    while (lo_server_recv_noblock(server, waitMs) > 0) ++count;
+    return count;
+  }
+
+private:
+  lo_server server;
+};
+
 TEST(NsmSession, AnnouncesOpensSavesAndQuits) {
   ScopedTempFolder temp;
   ScopedEnvVar xdg("XDG_DATA_HOME", temp.str());
@@ -105,6 +156,19 @@ TEST(NsmSession, AnnouncesOpensSavesAndQuits) {
   EXPECT_EQ(announce.texts[2], "vantonogpu");
   EXPECT_EQ(announce.numbers, (std::vector<int>{1, 2, static_cast<int>(app.Pid())}));
   nsm.Send("/reply", "ssss", "/nsm/server/announce", "hello", "test-nsm", ":server-control:");
+  // Its socket listens on the loopback interface only.
+  EXPECT_EQ(UdpSocketAddress(nsm.ClientPort()), "0100007F");
+
+  // What another program sends is not obeyed: neither an open of another
+  // folder nor an error that would end the client.
+  Stranger stranger;
+  const std::string strangerFolder = temp.str() + "/stranger";
+  stranger.Send(nsm.ClientUrl(), "/nsm/client/open", "sss", strangerFolder.c_str(), "Monitor",
+                "VANTOnogpu.nEVIL");
+  stranger.Send(nsm.ClientUrl(), "/error", "sis", "/nsm/server/announce", -1, "go away");
+  EXPECT_EQ(stranger.Answers(500), 0);
+  EXPECT_FALSE(std::filesystem::exists(strangerFolder));
+  EXPECT_TRUE(app.Running()) << app.Output();
 
   // A folder the protocol's rules do not allow is refused, and the client waits on.
   Received answer;
@@ -130,11 +194,13 @@ TEST(NsmSession, AnnouncesOpensSavesAndQuits) {
   EXPECT_EQ(answer.texts, (std::vector<std::string>{"/nsm/client/save", "OK"}));
   EXPECT_EQ(ValuesInStateFile(statePath), DefaultValues());
 
-  // The session manager quits a client with SIGTERM; it saves once more.
+  // The session manager quits a client with SIGTERM, after a save when the
+  // session is saved and without one when it is aborted: the client itself
+  // saves only when asked.
   std::filesystem::remove(statePath);
   app.Signal(SIGTERM);
   EXPECT_EQ(app.WaitForExit(10000), 0) << app.Output();
-  EXPECT_EQ(ValuesInStateFile(statePath), DefaultValues());
+  EXPECT_FALSE(std::filesystem::exists(statePath));
 }
 
 } // namespace

@@ -14,41 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-class StandaloneJack : public ::testing::Test {
-protected:
-  // The program with the server, data folder and options of this test.
-  std::unique_ptr<ChildProcess> Start(const JackServer& server, std::vector<std::string> options,
-                                      const std::string& logName = "app.log") {
-    options.insert(options.begin(), StandaloneProgram());
-    return std::make_unique<ChildProcess>(
-        options,
-        std::vector<std::pair<std::string, std::string>>{{"JACK_DEFAULT_SERVER", server.Name()},
-                                                         {"XDG_DATA_HOME", temp.str()}},
-        temp.str() + "/" + logName);
-  }
-  // Waits until the program's ports are up on the server.
-  static bool PortsUp(const JackServer& server, const std::string& client) {
-    jack_client_t* probe = server.OpenClient("watch");
-    if (probe == nullptr) return false;
-    const bool up = WaitUntil(
-        [&] { return jack_port_by_name(probe, (client + ":out_9-10_R").c_str()) != nullptr; },
-        10000);
-    jack_client_close(probe);
-    return up;
-  }
-  std::string StatePath() const { return temp.str() + "/monitor.state"; }
-
-  ScopedTempFolder temp;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", temp.str()};
-};
 
 // The output of jack_lsp for one client's ports, with their directions.
 std::string ListedPorts(const JackServer& server, const std::string& client) {
@@ -162,6 +136,7 @@ TEST_P(StandaloneJackRates, PlaysLikeTheVst3DeliverableAndEndsWithTheServer) {
   server.Stop();
   EXPECT_EQ(app->WaitForExit(10000), 1);
   const std::string output = app->Output();
+  EXPECT_EQ(output.find("kHz"), std::string::npos) << output; // no note on the rate
   EXPECT_NE(output.find("the JACK server went away"), std::string::npos) << output;
   EXPECT_NE(output.find("xruns: "), std::string::npos) << output;
   const std::vector<double> saved = ValuesInStateFile(StatePath());
@@ -178,6 +153,86 @@ INSTANTIATE_TEST_SUITE_P(Servers, StandaloneJackRates,
                                        : "");
                          });
 
+// A server rate the plug-in is not made for: one line says so, and the
+// program runs at it all the same, its output finite.
+TEST_F(StandaloneJack, UnusualRateIsNotedAndRuns) {
+  const int rate = 1000;
+  JackServer server(temp.str(), rate, 64);
+  ASSERT_TRUE(server.Ready());
+  auto app = Start(server, {"--no-gui", "--state", StatePath(), "--client-name", "vanto-slow"});
+  ASSERT_TRUE(PortsUp(server, "vanto-slow")) << app->Output();
+  std::vector<float> left(rate / 2), right(rate / 2);
+  for (size_t i = 0; i < left.size(); ++i) {
+    left[i] = static_cast<float>(0.5 * std::sin(0.3 * static_cast<double>(i)));
+    right[i] = static_cast<float>(0.5 * std::sin(1.9 * static_cast<double>(i)));
+  }
+  JackProbe probe(server, "vanto-slow", left, right);
+  ASSERT_TRUE(probe.Ok());
+  ASSERT_TRUE(probe.PlayAndRecord(rate / 4, 20000));
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    double energy = 0.0;
+    for (float sample : probe.Output(c)) {
+      ASSERT_TRUE(std::isfinite(sample));
+      energy += static_cast<double>(sample) * sample;
+    }
+    EXPECT_GT(energy, 1.0);
+  }
+  app->Signal(SIGTERM);
+  EXPECT_EQ(app->WaitForExit(10000), 0);
+  const std::string output = app->Output();
+  const size_t note = output.find("at 1000 Hz, outside the 8 to 384 kHz");
+  ASSERT_NE(note, std::string::npos) << output;
+  EXPECT_EQ(output.find("kHz", note + 40), std::string::npos) << "said more than once: " << output;
+}
+
+// Ports named on the command line: one port feeds both inputs and takes both
+// outputs of the main pair.
+TEST_F(StandaloneJack, OnePortConnectsBothChannels) {
+  JackServer server(temp.str(), 48000);
+  ASSERT_TRUE(server.Ready());
+  auto app =
+      Start(server, {"--no-gui", "--state", StatePath(), "--client-name", "vanto-mono",
+                     "--connect-in", "system:capture_1", "--connect-out", "system:playback_1"});
+  ASSERT_TRUE(PortsUp(server, "vanto-mono")) << app->Output();
+  // The test's client closes before the program ends: the server would wait
+  // for it while the program leaves.
+  {
+    jack_client_t* watch = server.OpenClient("watch");
+    ASSERT_NE(watch, nullptr);
+    const auto connections = [&](const char* port) {
+      std::vector<std::string> names;
+      if (const char** list =
+              jack_port_get_all_connections(watch, jack_port_by_name(watch, port))) {
+        for (const char** name = list; *name != nullptr; ++name) names.push_back(*name);
+        jack_free(list);
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return connections("system:playback_1").size() == 2; }, 5000));
+    EXPECT_EQ(connections("system:capture_1"),
+              (std::vector<std::string>{"vanto-mono:in_L", "vanto-mono:in_R"}));
+    EXPECT_EQ(connections("system:playback_1"),
+              (std::vector<std::string>{"vanto-mono:out_1-2_L", "vanto-mono:out_1-2_R"}));
+    jack_client_close(watch);
+  }
+  app->Signal(SIGTERM);
+  EXPECT_EQ(app->WaitForExit(10000), 0) << app->Output();
+}
+
+// A client name JACK does not take is told in words, not as a status number.
+TEST_F(StandaloneJack, RefusedClientNameIsToldInWords) {
+  JackServer server(temp.str(), 48000);
+  ASSERT_TRUE(server.Ready());
+  const std::string name(jack_client_name_size(), 'n');
+  auto app = Start(server, {"--no-gui", "--state", StatePath(), "--client-name", name});
+  EXPECT_EQ(app->WaitForExit(10000), 1);
+  const std::string output = app->Output();
+  EXPECT_NE(output.find("\"" + name + "\" is longer than"), std::string::npos) << output;
+  EXPECT_EQ(output.find("status"), std::string::npos) << output;
+}
+
 TEST_F(StandaloneJack, WithoutServerSaysSoAndExitsWithOne) {
   ChildProcess app({StandaloneProgram(), "--no-gui", "--state", StatePath()},
                    {{"JACK_DEFAULT_SERVER", "vanto-no-server-" + std::to_string(getpid())},
@@ -187,6 +242,47 @@ TEST_F(StandaloneJack, WithoutServerSaysSoAndExitsWithOne) {
   EXPECT_NE(app.Output().find("cannot connect to a JACK server"), std::string::npos)
       << app.Output();
   EXPECT_FALSE(std::filesystem::exists(StatePath()));
+}
+
+// Without a server through the system's JACK library, the program tries once
+// more through PipeWire's, with pw-jack: here a stand-in that notes its
+// command line and points the JACK library at the test's server, or at none.
+TEST_F(StandaloneJack, NoServerIsTriedOnceMoreThroughPwJack) {
+  JackServer server(temp.str(), 48000);
+  ASSERT_TRUE(server.Ready());
+  for (const bool serves : {true, false}) {
+    SCOPED_TRACE(serves ? "PipeWire serves" : "nothing serves");
+    const std::string bin = temp.str() + (serves ? "/bin-serves" : "/bin-none");
+    const std::string calls = bin + "/calls";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/pw-jack")
+        << "#!/bin/sh\necho \"$@\" >> '" << calls << "'\nexport JACK_DEFAULT_SERVER='"
+        << (serves ? server.Name() : "vanto-none") << "'\nexec \"$@\"\n";
+    std::filesystem::permissions(bin + "/pw-jack", std::filesystem::perms::owner_all);
+    const std::vector<std::string> args = {"--no-gui", "--state", StatePath(), "--client-name",
+                                           "vanto-pw"};
+    std::vector<std::string> command = args;
+    command.insert(command.begin(), StandaloneProgram());
+    ChildProcess app(command,
+                     {{"JACK_DEFAULT_SERVER", "vanto-none-" + std::to_string(getpid())},
+                      {"XDG_DATA_HOME", temp.str()},
+                      {"PATH", bin + ":/usr/bin:/bin"}},
+                     temp.str() + "/pw.log");
+    if (serves) {
+      ASSERT_TRUE(PortsUp(server, "vanto-pw")) << app.Output();
+      app.Signal(SIGTERM);
+      EXPECT_EQ(app.WaitForExit(10000), 0) << app.Output();
+      EXPECT_EQ(ValuesInStateFile(StatePath()), DefaultValues());
+    } else {
+      EXPECT_EQ(app.WaitForExit(10000), 1) << app.Output();
+      EXPECT_NE(app.Output().find("cannot connect to a JACK server"), std::string::npos)
+          << app.Output();
+    }
+    EXPECT_NE(app.Output().find("trying PipeWire's (pw-jack)"), std::string::npos) << app.Output();
+    std::string expected = std::filesystem::canonical(StandaloneProgram()).string();
+    for (const std::string& arg : args) expected += " " + arg;
+    EXPECT_EQ(FileBytes(calls), expected + "\n"); // once, with the program and its arguments
+  }
 }
 
 // Every setting survives two runs, each ended by a signal, and the file is

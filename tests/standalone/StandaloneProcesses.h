@@ -7,6 +7,8 @@
 
 #include "framework/standalone/JackAudio.h"
 #include "support/ChildProcess.h"
+#include "support/ScopedEnvVar.h"
+#include "support/ScopedTempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -204,4 +206,34 @@ private:
   std::atomic<int> gaps{0};
   jack_nframes_t nextFrame = 0; // the player's expected frame time of the next cycle
   bool ok = false;
+};
+
+// Tests that run the program against a JACK server, in a temporary folder
+// that is also its data folder.
+class StandaloneJack : public ::testing::Test {
+protected:
+  // The program with the server, data folder and options of this test.
+  std::unique_ptr<ChildProcess> Start(const JackServer& server, std::vector<std::string> options,
+                                      const std::string& logName = "app.log") {
+    options.insert(options.begin(), StandaloneProgram());
+    return std::make_unique<ChildProcess>(
+        options,
+        std::vector<std::pair<std::string, std::string>>{{"JACK_DEFAULT_SERVER", server.Name()},
+                                                         {"XDG_DATA_HOME", temp.str()}},
+        temp.str() + "/" + logName);
+  }
+  // Waits until the program's ports are up on the server.
+  static bool PortsUp(const JackServer& server, const std::string& client) {
+    jack_client_t* probe = server.OpenClient("watch");
+    if (probe == nullptr) return false;
+    const bool up = WaitUntil(
+        [&] { return jack_port_by_name(probe, (client + ":out_9-10_R").c_str()) != nullptr; },
+        10000);
+    jack_client_close(probe);
+    return up;
+  }
+  std::string StatePath() const { return temp.str() + "/monitor.state"; }
+
+  ScopedTempFolder temp;
+  ScopedEnvVar xdg{"XDG_DATA_HOME", temp.str()};
 };

@@ -39,13 +39,15 @@ public:
   // Both are written on whatever thread the change arrives on.
   std::atomic<int> handlerCalls{0};
   std::vector<std::pair<int, double>> hostTold; // parameter, normalised value; under hostLock
+  std::vector<bool> hostToldAsEdit;             // whether each was a person's edit; under hostLock
   std::vector<int> latencyTold;                 // every latency reported; under hostLock
   std::mutex hostLock;
 
 protected:
-  void InformHostOfParamChange(int paramIdx, double normalized) override {
+  void InformHostOfParamChange(int paramIdx, double normalized, bool edit) override {
     std::lock_guard<std::mutex> lock(hostLock);
     hostTold.emplace_back(paramIdx, normalized);
+    hostToldAsEdit.push_back(edit);
   }
   void InformHostOfLatencyChange(int samples) override {
     std::lock_guard<std::mutex> lock(hostLock);

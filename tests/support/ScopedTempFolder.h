@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -16,16 +15,13 @@ inline std::filesystem::path PathFromUtf8(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// A fresh folder under the system's temporary folder (or the folder that
-// $VANTO_TEST_TMPDIR names), removed with everything in it when the object
-// goes out of scope. str() gives the path in UTF-8, as the plug-in takes paths.
+// A fresh folder under the system's temporary folder, removed with everything
+// in it when the object goes out of scope. str() gives the path in UTF-8, as
+// the plug-in takes paths.
 class ScopedTempFolder {
 public:
   ScopedTempFolder() {
-    const char* root = std::getenv("VANTO_TEST_TMPDIR");
-    const std::filesystem::path base = root != nullptr && root[0] != '\0'
-                                           ? std::filesystem::path(root)
-                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
     // A name nobody else has taken: create_directory makes it only when new.
     std::random_device seed;
     std::mt19937_64 random(seed());

@@ -1,9 +1,11 @@
-// embed-resources OUTPUT.cpp NAME=FILE...
+// embed-resources OUTPUT.cpp [--table SYMBOL] NAME=FILE...
 //
 // Writes a C++ source that defines the table of embedded resources: for every
 // NAME=FILE pair the file's bytes under the resource name NAME. The bytes are
 // written as string literals, which compilers read far faster than lists of
-// numbers.
+// numbers. The table is kEmbeddedResources with its count
+// kNumEmbeddedResources, or SYMBOL with SYMBOLCount for a table of a
+// program's own beside the product library's.
 
 #include <cstdio>
 #include <fstream>
@@ -60,11 +62,19 @@ bool IsPlainName(const std::string& name) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: embed-resources OUTPUT.cpp NAME=FILE...\n";
+    std::cerr << "usage: embed-resources OUTPUT.cpp [--table SYMBOL] NAME=FILE...\n";
     return 2;
   }
+  std::string table = "kEmbeddedResources";
+  std::string count = "kNumEmbeddedResources";
+  int first = 2;
+  if (argc > 3 && std::string(argv[2]) == "--table") {
+    table = argv[3];
+    count = table + "Count";
+    first = 4;
+  }
   std::vector<Resource> resources;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
     const size_t eq = arg.find('=');
     if (eq == std::string::npos || !IsPlainName(arg.substr(0, eq))) {
@@ -90,13 +100,15 @@ int main(int argc, char** argv) {
   }
   out << "} // namespace\n\n";
   // The table is never empty, so that it can be defined as an array.
-  out << "const EmbeddedResource kEmbeddedResources[] = {\n";
+  out << "extern const EmbeddedResource " << table << "[];\n"
+      << "extern const int " << count << ";\n"
+      << "const EmbeddedResource " << table << "[] = {\n";
   for (size_t i = 0; i < resources.size(); ++i) {
     out << "    {\"" << resources[i].name << "\", reinterpret_cast<const unsigned char*>(resource"
         << i << "), " << resources[i].bytes.size() << "},\n";
   }
   out << "    {nullptr, nullptr, 0}};\n"
-      << "const int kNumEmbeddedResources = " << resources.size() << ";\n";
+      << "const int " << count << " = " << resources.size() << ";\n";
 
   // Written only when it changed, so that an unchanged table is not compiled again.
   const std::string text = out.str();

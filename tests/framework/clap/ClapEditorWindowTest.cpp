@@ -50,9 +50,9 @@ protected:
 TEST_F(ClapEditorWindow, RunsOnTheHostsTimersAndDescriptor) {
   host.Attach(plug);
   ASSERT_TRUE(plug.Init());
-  ASSERT_EQ(host.timerPeriods.size(), 1u); // the idle timer
   X11TopLevelWindow parent("clap test", 548, 520);
   ASSERT_TRUE(Gui().create(plug.ClapPlugin(), clap::kWindowApiX11, false));
+  ASSERT_EQ(host.timerPeriods.size(), 1u); // the idle timer, with the editor's create
   ASSERT_TRUE(SetParent(parent.WindowId()));
   ASSERT_TRUE(Gui().show(plug.ClapPlugin()));
   // A frame timer at the editor's frame rate and the display connection.

@@ -26,7 +26,8 @@ public:
     double value;
   };
 
-  ClapTestPlug() : IPlugCLAP(InstanceInfo{}, MakeConfig()) {
+  explicit ClapTestPlug(const char* channelIO = kChannelIOText)
+      : IPlugCLAP(InstanceInfo{}, MakeConfig(channelIO)) {
     GetParam(kGain)->DefineNumber("Gain", 1.0, 0.0, 2.0, 0.01, "x", 0, "Main");
     GetParam(kMode)->DefineChoice("Mode", 0, 3, "", 0, "Main", {"Alpha", "Beta", "Gamma"});
     GetParam(kLocked)->DefineInteger("Locked", 3, 0, 7, "", IParam::NotAutomatable, "Main");
@@ -34,11 +35,11 @@ public:
                                   ShapePowCurve(4.0));
   }
 
-  static PluginConfig MakeConfig() {
+  static PluginConfig MakeConfig(const char* channelIO) {
     PluginConfig config;
     config.nParams = kNumTestParams;
     config.nPresets = 1;
-    config.channelIOStr = kChannelIOText;
+    config.channelIOStr = channelIO;
     config.pluginName = "TestPlug";
     config.productName = "TestPlug";
     config.mfrName = "Tester";

@@ -4,9 +4,12 @@
 // editor's size calls.
 
 #include "core/VANTOnogpu.h"
+#include "framework/ChunkWithBypass.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 #include "framework/clap/ClapTestPlug.h"
 #include "framework/graphics/PlatformGraphics.h"
+#include "support/ClapEventLists.h"
+#include "support/LongStateStream.h"
 #include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
@@ -23,30 +26,6 @@ using clap::EventParamValue;
 template <typename T> const T* Ext(ClapTestPlug& plug, const char* id) {
   return static_cast<const T*>(plug.GetExtension(id));
 }
-
-EventParamValue ValueEvent(clap::Id id, double value, uint32_t time) {
-  EventParamValue e{};
-  e.header = {sizeof e, time, clap::kCoreEventSpace, clap::kEventParamValue, 0};
-  e.paramId = id;
-  e.noteId = -1;
-  e.portIndex = -1;
-  e.channel = -1;
-  e.key = -1;
-  e.value = value;
-  return e;
-}
-
-struct InList {
-  std::vector<EventParamValue> events;
-  clap::InputEvents list{this,
-                         [](const clap::InputEvents* l) {
-                           return static_cast<uint32_t>(
-                               static_cast<const InList*>(l->ctx)->events.size());
-                         },
-                         [](const clap::InputEvents* l, uint32_t i) -> const clap::EventHeader* {
-                           return &static_cast<const InList*>(l->ctx)->events[i].header;
-                         }};
-};
 
 // A stereo-in, stereo-out block of `frames` samples of 1.0 through the plug-in.
 template <typename Sample> struct Block {
@@ -241,6 +220,35 @@ TEST_F(ClapLayer, SilentOutputsAreZeroedAndFlaggedConstant) {
   EXPECT_EQ(block.outBuffer.constantMask, 0u);
 }
 
+// The longest block activation allows: INT32_MAX frames run whole in pieces
+// no longer than the prepared buffers. The host gives no buffers (nothing to
+// read or write), so the test costs only the pieces. A longer block than
+// activation allowed is refused before anything is touched.
+TEST(ClapLongBlocks, TheLongestBlockActivationAllowsRunsWholeInPreparedPieces) {
+  ClapTestPlug plug("1-1");
+  ClapFakeHost host;
+  host.Attach(plug);
+  ASSERT_TRUE(plug.Init());
+  ASSERT_TRUE(plug.Activate(48000.0, 1, INT32_MAX) && plug.StartProcessing());
+  clap::Process process{};
+  process.framesCount = INT32_MAX;
+  ASSERT_EQ(plug.Process(process), clap::kProcessContinue);
+  long long total = 0;
+  for (int piece : plug.pieces) total += piece;
+  EXPECT_EQ(total, INT32_MAX);
+  EXPECT_LE(*std::max_element(plug.pieces.begin(), plug.pieces.end()),
+            IPlugCLAP::kMaxPreparedBlock);
+
+  plug.pieces.clear();
+  plug.Deactivate();
+  ASSERT_TRUE(plug.Activate(48000.0, 1, 4096) && plug.StartProcessing());
+  for (uint32_t frames : {4097u, UINT32_MAX}) {
+    process.framesCount = frames;
+    EXPECT_EQ(plug.Process(process), clap::kProcessError) << frames;
+  }
+  EXPECT_TRUE(plug.pieces.empty());
+}
+
 TEST_F(ClapLayer, ProcessingNeedsActivation) {
   Block<float> block(16);
   EXPECT_EQ(plug.Process(block.process), clap::kProcessError);
@@ -429,7 +437,10 @@ TEST_F(ClapLayer, DamagedStateIsRefusedWithNothingChanged) {
   badTag[0] = 'X';
   const std::vector<uint8_t> noBypassWord(saved.bytes.begin(), saved.bytes.end() - 4);
   const std::vector<uint8_t> cut(saved.bytes.begin(), saved.bytes.begin() + 20);
+  std::vector<uint8_t> trailing = saved.bytes;
+  trailing.insert(trailing.end(), 1000, uint8_t(0x5A));
   for (const Damage& d : std::vector<Damage>{{"wrong tag", badTag, SIZE_MAX},
+                                             {"bytes after the bypass word", trailing, SIZE_MAX},
                                              {"no bypass word", noBypassWord, SIZE_MAX},
                                              {"cut short", cut, SIZE_MAX},
                                              {"empty", {}, SIZE_MAX},
@@ -447,6 +458,23 @@ TEST_F(ClapLayer, DamagedStateIsRefusedWithNothingChanged) {
     EXPECT_TRUE(plug.changes.empty());
   }
   EXPECT_EQ(host.valueRescans, 0);
+}
+
+// A stream far longer than any state (16 MB, a good state then junk) is
+// refused after no more than the state limit and one piece were read.
+TEST_F(ClapLayer, AStreamLongerThanAnyStateIsRefusedAfterTheLimit) {
+  Streams saved;
+  saved.piece = 64;
+  clap::OStream out = saved.Out();
+  ASSERT_TRUE(plug.SaveState(&out));
+  plug.GetParam(ClapTestPlug::kGain)->SetPlainValue(0.25);
+  LongStateStream source(saved.bytes);
+  clap::IStream stream{&source, [](const clap::IStream* s, void* buffer, uint64_t size) {
+                         return static_cast<LongStateStream*>(s->ctx)->Read(buffer, size);
+                       }};
+  EXPECT_FALSE(plug.LoadState(&stream));
+  EXPECT_LE(source.BytesTaken(), uint64_t(kMaxStateBytes) + 4096);
+  EXPECT_EQ(plug.GetParam(ClapTestPlug::kGain)->Value(), 0.25);
 }
 
 // --- Ports, latency, thread check ---
@@ -529,6 +557,10 @@ TEST_F(ClapLayer, CallsOffTheMainThreadAreRefusedAndLogged) {
 }
 
 TEST_F(ClapLayer, IdleTimerRunsOnTheHostsTimer) {
+  // Registered by the first main-thread call after init, not by init.
+  EXPECT_TRUE(host.timerPeriods.empty());
+  plug.OnMainThread();
+  plug.OnMainThread();
   ASSERT_EQ(host.timerPeriods.size(), 1u);
   EXPECT_EQ(host.timerPeriods[0], static_cast<uint32_t>(IdleTimer::kPeriodMs));
   plug.OnTimer(0);
@@ -545,7 +577,9 @@ TEST_F(ClapLayer, IdleTimerRunsOnTheHostsTimer) {
 TEST_F(ClapLayer, WithoutAnEditorThereIsNoGuiExtension) {
   // The test plug-in gives no make-graphics function.
   EXPECT_EQ(plug.GetExtension(clap::kExtGui), nullptr);
-  EXPECT_EQ(plug.GetExtension(clap::kExtTimerSupport), nullptr);
+  EXPECT_EQ(plug.GetExtension(clap::kExtPosixFdSupport), nullptr);
+  // The idle timer needs none.
+  EXPECT_NE(plug.GetExtension(clap::kExtTimerSupport), nullptr);
   EXPECT_NE(plug.GetExtension(clap::kExtParams), nullptr);
 }
 

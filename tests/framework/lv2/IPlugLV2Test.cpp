@@ -3,6 +3,7 @@
 // ports, and the state interface.
 
 #include "Lv2TestHost.h"
+#include "support/CountingPlug.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,18 @@
 #include <limits>
 
 namespace {
+
+// The longest block a host can pass, UINT32_MAX frames: it runs whole in
+// pieces no longer than the prepared buffers. The audio ports are left
+// unconnected (nothing to read or write), so the test costs only the pieces.
+TEST(IPlugLV2, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  CountingPlug<IPlugLV2> plug;
+  const LV2_Feature* features[] = {nullptr};
+  ASSERT_TRUE(plug.InstantiatePlugin(kTestPluginUri, 48000.0, features));
+  IPlugLV2::RunProc(static_cast<IPlugLV2*>(&plug), UINT32_MAX);
+  EXPECT_EQ(plug.framesSeen, static_cast<long long>(UINT32_MAX));
+  EXPECT_LE(plug.longestPiece, IPlugLV2::kDefaultBlockSize);
+}
 
 TEST(IPlugLV2, TakesRatesFrom8To384KHzOnly) {
   const std::pair<double, bool> cases[] = {
@@ -104,6 +117,31 @@ TEST(IPlugLV2, EditorSettingsArriveAsMessagesAndGoOutAfterARequest) {
   EXPECT_EQ(host.Plugin().GetParam(kParamGuiScale)->Value(), 1.5);
   EXPECT_EQ(host.Plugin().GetParam(kParamTooltips)->Value(), 0.0);
   EXPECT_EQ(host.Plugin().GetParam(kParamXOver1)->Value(), 200.0);
+}
+
+// However small the host's buffer for the output messages, the sequence holds
+// only whole events and claims no byte beyond them; the settings that do not
+// fit go with later blocks.
+TEST(IPlugLV2, OutputMessagesHoldOnlyWholeEventsInAnyBuffer) {
+  Lv2TestHost host;
+  ASSERT_TRUE(host.Ok());
+  host.Run();
+  ASSERT_EQ(host.SettingsSent().size(), 4u);
+  for (uint32_t capacity = 8; capacity <= 320; capacity += 4) {
+    SCOPED_TRACE(capacity);
+    host.SendGet();
+    std::map<std::string, double> sent;
+    for (int run = 0; run < 5; ++run) {
+      host.Run(Lv2TestHost::kFrames, capacity);
+      ASSERT_TRUE(host.OutputHoldsWholeEvents(capacity));
+      for (const auto& [uri, value] : host.SettingsSent()) sent[uri] = value;
+    }
+    // One event of a setting takes 80 bytes: from a buffer of two on, all
+    // four arrive within the five blocks.
+    if (capacity >= 8 + 2 * 80) {
+      EXPECT_EQ(sent.size(), 4u);
+    }
+  }
 }
 
 TEST(IPlugLV2, StateGivesEveryParameterBackAndRefusesDamageWithNothingChanged) {

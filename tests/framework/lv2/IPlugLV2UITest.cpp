@@ -139,6 +139,18 @@ TEST_F(IPlugLV2UI, HostPortEventsReachTheEditorAndItsEditsGoToThePorts) {
                   static_cast<float>(plugin->GetParam(kParamXOver2)->Value()));
 }
 
+// A host value the plug-in corrects (a crossover below its neighbour) goes
+// back to the port alone: ui:touch marks a person's adjustment only.
+TEST_F(IPlugLV2UI, ACorrectedHostValueIsWrittenWithoutTouch) {
+  ASSERT_TRUE(Open());
+  host.writes.clear();
+  PortEvent("xover2_freq", 150.0f); // "XOver1 Freq." is at 200 Hz
+  ASSERT_EQ(host.writes.size(), 1u);
+  EXPECT_EQ(host.writes[0].port, PortOf("xover2_freq"));
+  EXPECT_FLOAT_EQ(host.writes[0].Value(), 201.0f);
+  EXPECT_TRUE(host.touches.empty());
+}
+
 TEST_F(IPlugLV2UI, EditorSettingsComeAsMessagesAndGoBackAsMessages) {
   ASSERT_TRUE(Open());
   host.resizes.clear();

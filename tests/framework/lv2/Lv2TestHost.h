@@ -132,11 +132,15 @@ public:
   float& Control(const char* symbol) { return control[PortOf(symbol)]; }
   std::vector<float>& Audio(const char* symbol) { return audio[PortOf(symbol)]; }
 
-  void Run(uint32_t frames = kFrames) {
+  // capacity: the bytes after the output sequence's atom header that the
+  // host offers (the rest of the buffer holds junk the plug-in must not
+  // claim).
+  void Run(uint32_t frames = kFrames, uint32_t capacity = kSequenceBytes - sizeof(LV2_Atom)) {
     // The host tells the output sequence's capacity before each run.
+    std::memset(messagesOut, 0xCD, kSequenceBytes);
     auto* out = reinterpret_cast<LV2_Atom_Sequence*>(messagesOut);
     out->atom.type = urids.Id(LV2_ATOM__Sequence);
-    out->atom.size = kSequenceBytes - sizeof(LV2_Atom);
+    out->atom.size = capacity;
     IPlugLV2::RunProc(Handle(), frames);
     ClearMessagesIn();
   }
@@ -157,6 +161,29 @@ public:
     lv2_atom_forge_key(&forge, urids.Id(LV2_PATCH__value));
     lv2_atom_forge_double(&forge, value);
     lv2_atom_forge_pop(&forge, &object);
+  }
+  // Appends a patch:Get (every editor setting wanted) to the next run's input.
+  void SendGet() {
+    lv2_atom_forge_frame_time(&forge, 0);
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_object(&forge, &object, 0, urids.Id(LV2_PATCH__Get));
+    lv2_atom_forge_pop(&forge, &object);
+  }
+  // Whether the last run's output sequence lies within capacity and holds
+  // only whole events: each event's frame time, atom header, body and
+  // padding end inside the size the sequence claims.
+  bool OutputHoldsWholeEvents(uint32_t capacity) {
+    const auto* seq = reinterpret_cast<const LV2_Atom_Sequence*>(messagesOut);
+    if (seq->atom.size > capacity || seq->atom.size < sizeof(LV2_Atom_Sequence_Body)) return false;
+    uint32_t offset = sizeof(LV2_Atom_Sequence_Body);
+    while (offset < seq->atom.size) {
+      if (offset + sizeof(LV2_Atom_Event) > seq->atom.size) return false;
+      const auto* ev = reinterpret_cast<const LV2_Atom_Event*>(
+          reinterpret_cast<const uint8_t*>(&seq->body) + offset);
+      offset += lv2_atom_pad_size(static_cast<uint32_t>(sizeof(LV2_Atom_Event)) + ev->body.size);
+      if (offset > seq->atom.size) return false;
+    }
+    return true;
   }
   // The editor settings of the last run's output messages, by property URI.
   std::map<std::string, double> SettingsSent() {

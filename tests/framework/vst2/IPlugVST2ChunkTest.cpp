@@ -126,6 +126,8 @@ TEST_F(IPlugVST2ChunkTest, SetChunkForms) {
     bytes.insert(bytes.end(), state.begin(), state.end());
     return bytes;
   };
+  std::vector<uint8_t> trailing = withHeader(0x10000);
+  trailing.insert(trailing.end(), 1000, uint8_t(0x5A));
   struct Case {
     const char* what;
     bool bank;
@@ -141,6 +143,7 @@ TEST_F(IPlugVST2ChunkTest, SetChunkForms) {
       {"magic alone", true, {'t', 'f', 'f', 'p'}, 0, false},
       {"three bytes", false, {'t', 'f', 'f'}, 0, false},
       {"bank header without presets", true, Header(), 0, false},
+      {"program chunk with bytes after it", false, trailing, 0, false},
   };
   for (const Case& c : cases) {
     SetValues(5.0, 1.0);
@@ -195,7 +198,9 @@ TEST_F(IPlugVST2ChunkTest, BankWithAnyDamagedPartChangesNothing) {
       {"cut inside the second name", {bank.begin(), bank.begin() + second + 6}},
       {"cut before the second flag", {bank.begin(), bank.begin() + second + 10}},
       {"second state cut short", {bank.begin(), bank.end() - 4}},
+      {"bytes after the last preset", bank},
   };
+  cases.back().bytes.insert(cases.back().bytes.end(), 1000, uint8_t(0x5A));
   cases[0].bytes[second + 11] ^= 0xFF; // inside the state's tag
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

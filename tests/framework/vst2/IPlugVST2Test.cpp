@@ -240,8 +240,11 @@ TEST_F(IPlugVST2Test, TextToParameter) {
   }
   EXPECT_EQ(plug->changes.size(), 2u);
 
+  // A number with more after it than its unit names no value either.
   char leadingNumber[] = "  12abc";
-  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, leadingNumber), 1);
+  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, leadingNumber), 0);
+  char withUnit[] = " 12 dB ";
+  EXPECT_EQ(plug->Dispatch(kEffString2Parameter, TestPlugVST2::kGain, 0, withUnit), 1);
   EXPECT_EQ(gain.Value(), 12.0);
   // Numbers out of range are limited by it.
   char huge[] = "1e400";
@@ -507,6 +510,28 @@ TEST_F(IPlugVST2Test, BadProcessArgumentsAreSurvived) {
   effect->processDoubleReplacing(effect, nullptr, nullptr, 16);
   effect->process(effect, nullptr, nullptr, 16);
   effect->processReplacing(nullptr, buffers.inPtrs.data(), buffers.outPtrs.data(), 16);
+}
+
+// The longest block a host can pass, INT32_MAX frames, replacing and
+// accumulating: it runs whole in pieces no longer than the prepared buffers.
+// The host gives no buffers (nothing to read or write), so the test costs
+// only the pieces.
+TEST(IPlugVST2LongBlock, TheLongestBlockAHostCanPassRunsWholeInPreparedPieces) {
+  FakeVstHost host;
+  PluginConfig config = TestPlugVST2::Config();
+  config.channelIOStr = "1-1";
+  auto* plug = new TestPlugVST2(TestPlugVST2::HostInfo(), config);
+  AEffect* effect = &plug->GetEffect();
+  plug->Dispatch(kEffOpen);
+  plug->Dispatch(kEffSetBlockSize, 0, 4096);
+  plug->SetChannelsConnected(0, 0); // the plug-in then only counts
+  effect->processReplacing(effect, nullptr, nullptr, INT32_MAX);
+  EXPECT_EQ(plug->framesSeen, INT32_MAX);
+  EXPECT_LE(plug->longestPiece, 4096);
+  plug->framesSeen = 0;
+  effect->process(effect, nullptr, nullptr, INT32_MAX);
+  EXPECT_EQ(plug->framesSeen, INT32_MAX);
+  plug->Dispatch(kEffClose);
 }
 
 TEST_F(IPlugVST2Test, SpeakerArrangementMarksConnectedChannels) {

@@ -5,6 +5,7 @@
 #include "framework/vst2/VstEffectOpcodes.h"
 #include "support/FakeVstHost.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -59,7 +60,9 @@ public:
     changes.emplace_back(paramIdx, source);
   }
   void ProcessAudioBlock(double** inputs, double** outputs, int nFrames) override {
-    for (int c = 0; c < MaxNChannels(false); ++c)
+    framesSeen += nFrames;
+    longestPiece = std::max(longestPiece, nFrames);
+    for (int c = 0; c < NOutChansConnected(); ++c)
       for (int i = 0; i < nFrames; ++i)
         outputs[c][i] = c < MaxNChannels(true) ? 2.0 * inputs[c][i] : 0.0;
   }
@@ -93,6 +96,8 @@ public:
   }
 
   std::vector<std::pair<int, ParamSource>> changes;
+  long framesSeen = 0;
+  int longestPiece = 0;
   int resets = 0;
   int idleTicks = 0;
 
