@@ -121,8 +121,8 @@ uint32_t CodePointOf(const char* utf8) {
 HostKeyEvent HostKeyFromKeyPress(const IKeyPress& press, bool down, bool keypadEnter) {
   HostKeyEvent key;
   key.down = down;
-  key.modifiers = (press.S ? kHostModShift : 0) | (press.A ? kHostModAlt : 0) |
-                  (press.C ? kHostModCtrl : 0);
+  key.modifiers =
+      (press.S ? kHostModShift : 0) | (press.A ? kHostModAlt : 0) | (press.C ? kHostModCtrl : 0);
   if (press.key != KeyCode::None) {
     key.virtualKey = HostVirtualKeyOf(press.key, keypadEnter);
     key.name = KeyName(press.key);

@@ -124,8 +124,7 @@ void IGraphics::ConstrainPixelSize(int& pixelWidth, int& pixelHeight) const {
     pixelHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
   } else {
     const float scale = GetTotalScale();
-    const int w =
-        std::clamp(static_cast<int>(std::lround(pixelWidth / scale)), minWidth, maxWidth);
+    const int w = std::clamp(static_cast<int>(std::lround(pixelWidth / scale)), minWidth, maxWidth);
     const int h =
         std::clamp(static_cast<int>(std::lround(pixelHeight / scale)), minHeight, maxHeight);
     pixelWidth = std::max(1, static_cast<int>(std::lround(w * scale)));

@@ -21,8 +21,7 @@ bool IGraphicsWin::OpenWindow(void* parent) {
   if (host == nullptr || !IsWindow(host)) return false;
   // Headless the screen scale is 1.0; in a window it is the window's.
   SetScreenScale(Win32EditorWindow::ScreenScaleOf(host), false);
-  auto opened =
-      std::make_unique<Win32EditorWindow>(*this, host, static_cast<HINSTANCE>(module));
+  auto opened = std::make_unique<Win32EditorWindow>(*this, host, static_cast<HINSTANCE>(module));
   if (!opened->IsOpen()) return false;
   window = std::move(opened);
   SetDrawingSurface(std::make_unique<WindowDrawingSurface>(*window, PixelWidth(), PixelHeight()));

@@ -57,7 +57,8 @@ void CopyRegions(HDC dc, cairo_surface_t* picture, const IRect* regions, int cou
   cairo_t* cr = cairo_create(target);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, picture, 0, 0);
-  for (int i = 0; i < count; ++i) cairo_rectangle(cr, regions[i].L, regions[i].T, regions[i].W(), regions[i].H());
+  for (int i = 0; i < count; ++i)
+    cairo_rectangle(cr, regions[i].L, regions[i].T, regions[i].W(), regions[i].H());
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(target);
@@ -111,10 +112,9 @@ Win32EditorWindow::Win32EditorWindow(IGraphics& g, HWND parentWindow, HINSTANCE 
   if (parentWindow == nullptr || !IsWindow(parentWindow)) return;
   if (!AcquireClass(module, &Win32EditorWindow::WindowProc)) return;
   registered = true;
-  const HWND made = CreateWindowExW(0, ClassName(module).c_str(), L"",
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                    0, graphics.PixelWidth(), graphics.PixelHeight(), parentWindow,
-                                    nullptr, module, this);
+  const HWND made = CreateWindowExW(
+      0, ClassName(module).c_str(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+      0, 0, graphics.PixelWidth(), graphics.PixelHeight(), parentWindow, nullptr, module, this);
   if (made == nullptr) return;
   window = made;
   parent = parentWindow;
@@ -342,8 +342,9 @@ bool Win32EditorWindow::OnKey(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_SYSKEYDOWN:
     // The editing keys that come as no character.
     if (!IsNonCharacterEditingKey(virtualKey)) return message == WM_KEYDOWN;
-    graphics.OnKeyDown(mouseX, mouseY,
-                       KeyPressFromHost(0, HostVirtualKeyFromWin32(virtualKey, extended), modifiers));
+    graphics.OnKeyDown(
+        mouseX, mouseY,
+        KeyPressFromHost(0, HostVirtualKeyFromWin32(virtualKey, extended), modifiers));
     return true;
   default: {
     const int hostKey = HostVirtualKeyFromWin32(virtualKey, extended);
@@ -402,7 +403,8 @@ void Win32EditorWindow::ApplyCursor() {
     SetCursor(nullptr);
     return;
   }
-  SetCursor(LoadCursorA(nullptr, cursorShape == CursorShape::ResizeCorner ? IDC_SIZENWSE : IDC_ARROW));
+  SetCursor(
+      LoadCursorA(nullptr, cursorShape == CursorShape::ResizeCorner ? IDC_SIZENWSE : IDC_ARROW));
 }
 
 void Win32EditorWindow::WarpPointer(float pixelX, float pixelY) {

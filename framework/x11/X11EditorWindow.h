@@ -1,11 +1,11 @@
 #pragma once
 
+#include "framework/DoubleClickDetector.h"
 #include "framework/graphics/CairoTypes.h"
 #include "framework/graphics/DrawingSurface.h"
 #include "framework/graphics/EditorWindow.h"
 #include "framework/graphics/IRect.h"
 #include "framework/graphics/MouseModifiers.h"
-#include "framework/DoubleClickDetector.h"
 #include "framework/x11/X11Keys.h"
 
 #include <xcb/xcb.h>

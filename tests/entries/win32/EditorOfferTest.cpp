@@ -1,6 +1,6 @@
-// The Windows deliverables offer hosts no editor (no editor window in this
-// build): the VST 2.4 record lacks the editor flag, the CLAP plug-in lacks the
-// GUI extension. Both entries of the VST 2.4 DLL give the same record.
+// The Windows deliverables offer hosts their editor: the VST 2.4 record has
+// the editor flag, the CLAP plug-in the GUI extension with the "win32" API.
+// Both entries of the VST 2.4 DLL give the same record.
 
 #include "WindowsModule.h"
 
@@ -18,7 +18,7 @@ intptr_t SilentHost(AEffect*, int32_t, int32_t, intptr_t, void*, float) {
   return 0;
 }
 
-TEST(WindowsEditorOffer, Vst2RecordHasNoEditorFlag) {
+TEST(WindowsEditorOffer, Vst2RecordHasTheEditorFlag) {
   WindowsModule module("/VANTOnogpu-vst2.dll");
   for (const char* entryName : {"VSTPluginMain", "main"}) {
     SCOPED_TRACE(entryName);
@@ -29,13 +29,13 @@ TEST(WindowsEditorOffer, Vst2RecordHasNoEditorFlag) {
     EXPECT_EQ(effect->magic, 0x56737450);
     EXPECT_EQ(effect->numParams, 34);
     effect->dispatcher(effect, kEffOpen, 0, 0, nullptr, 0.0f);
-    // Replacing, double replacing and chunks; no editor (1).
-    EXPECT_EQ(effect->flags, 0x1030);
+    // Editor (1), replacing, double replacing and chunks.
+    EXPECT_EQ(effect->flags, 0x1031);
     effect->dispatcher(effect, kEffClose, 0, 0, nullptr, 0.0f);
   }
 }
 
-TEST(WindowsEditorOffer, ClapPluginHasNoGuiExtension) {
+TEST(WindowsEditorOffer, ClapPluginHasTheWin32Gui) {
   WindowsModule module("/VANTOnogpu.clap");
   const auto* entry = module.Export<const clap::PluginEntry*>("clap_entry");
   ASSERT_NE(entry, nullptr);
@@ -57,7 +57,11 @@ TEST(WindowsEditorOffer, ClapPluginHasNoGuiExtension) {
       factory->createPlugin(factory, &host, factory->getPluginDescriptor(factory, 0)->id);
   ASSERT_NE(plugin, nullptr);
   ASSERT_TRUE(plugin->init(plugin));
-  EXPECT_EQ(plugin->getExtension(plugin, clap::kExtGui), nullptr);
+  const auto* gui =
+      static_cast<const clap::PluginGui*>(plugin->getExtension(plugin, clap::kExtGui));
+  ASSERT_NE(gui, nullptr);
+  EXPECT_TRUE(gui->isApiSupported(plugin, "win32", false));
+  EXPECT_FALSE(gui->isApiSupported(plugin, "x11", false));
   EXPECT_NE(plugin->getExtension(plugin, clap::kExtState), nullptr);
   plugin->destroy(plugin);
   entry->deinit();

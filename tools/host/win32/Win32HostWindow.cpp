@@ -41,9 +41,9 @@ void RegisterOnce(WNDPROC procedure) {
 Win32HostWindow::Win32HostWindow(const std::string& title, int w, int h) : width(w), height(h) {
   RegisterOnce(&Win32HostWindow::WindowProc);
   const SIZE outer = OuterSize(width, height);
-  const HWND made = CreateWindowExW(0, kClassName, Utf8ToWide(title).c_str(), kStyle,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
-                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  const HWND made = CreateWindowExW(0, kClassName, Utf8ToWide(title).c_str(), kStyle, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
   if (made == nullptr) throw std::runtime_error("no window (is there a display?)");
   window = made;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
