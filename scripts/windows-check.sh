@@ -5,8 +5,9 @@
 #   2. every DLL: PE32+ x86-64, importing only DLLs that every Windows has,
 #      exporting exactly its entries, no aligned vector move (GCC keeps no
 #      32-byte stack alignment on Windows);
-#   3. under Wine, in a prefix of its own whose user has a non-ASCII name: the
-#      GoogleTest suites of the Windows build (the DSP suite on every lane path);
+#   3. under Wine, in a prefix of its own whose user has a non-ASCII name and on
+#      a virtual X server of its own (the editor's windows): the GoogleTest
+#      suites of the Windows build (the DSP suite on every lane path);
 #   4. vanto-host.exe rendering the demo's three settings through the Windows
 #      VST 3, VST 2.4 and CLAP deliverables on every lane path the CPU has,
 #      compared with the Linux deliverables' renders of the same input;
@@ -89,11 +90,21 @@ export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=
 # The profile folder is named after the user: one with characters of no single
 # ANSI code page, so that every file call must go through UTF-16.
 export USER="Jörg Ω"
+xvfb_pid=
 cleanup() {
   wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# The display of the editor's windows, started before the Wine server, which
+# keeps the display it was started with. Xvfb writes the number of the free
+# display it took.
+mkfifo "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display_number <"$scratch/display" || fail "Xvfb did not start"
+export DISPLAY=":$display_number"
 # The Wine server stays up while the checks run (a process then starts in
 # about a second). The first start sets the prefix up and starts Wine's
 # services; their output goes nowhere, so that they hold no pipe of ours open.
