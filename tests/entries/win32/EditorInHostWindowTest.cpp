@@ -11,6 +11,7 @@
 #include "support/Pictures.h"
 #include "support/ScopedDataHome.h"
 #include "support/ScopedTempFolder.h"
+#include "support/WindowModeLines.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/OpenPlugin.h"
 #include "tools/host/Render.h"
@@ -41,8 +42,7 @@ const Deliverable kWinClap{"Clap", "/VANTOnogpu.clap"};
 constexpr float kLfX = 87, kMuteY = 176, kSoloY = 274;
 constexpr float kXOver2X = 227, kXOver2Y = 58;
 constexpr float kDimValueX = 459, kDimValueY = 455;
-
-using Lines = std::vector<std::string>;
+constexpr float kVolumeX = 350, kVolumeY = 423;
 
 bool HaveDisplay() {
   const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
@@ -143,20 +143,7 @@ protected:
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  // The edit lines without the values' texts, values cut to three decimals.
-  Lines Told() {
-    Lines told;
-    for (const std::string& line : Said()) {
-      std::istringstream words(line);
-      std::string word, index, value;
-      words >> word >> index >> value;
-      told.push_back(word == "perform"
-                         ? word + " " + index + " " + value.substr(0, 5)
-                         : word + " " + index +
-                               (word == "resize" || word == "key" ? " " + value : ""));
-    }
-    return told;
-  }
+  Lines Told() { return EditLines(Said()); }
 
   float Scale() const { return static_cast<float>(session->Window().Width()) / 548.0f; }
   LPARAM At(float x, float y) const {
@@ -210,17 +197,13 @@ protected:
   HWND editor = nullptr;
 };
 
-std::string LastResize(const Lines& told) {
-  for (auto line = told.rbegin(); line != told.rend(); ++line)
-    if (line->rfind("resize ", 0) == 0) return *line;
-  return "";
-}
-
-TEST_P(EditorInHostWindow, ClicksDragsTypedValuesKeysAndTheResizerReachTheHost) {
+TEST_P(EditorInHostWindow, ClicksDragsTheWheelTypedValuesKeysAndTheResizerReachTheHost) {
   IRect corner;
+  double volumeNormalized = 0.0;
   {
     EditorTwin twin;
     corner = twin.UI().GetCornerResizer()->GetRECT();
+    volumeNormalized = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(0.0);
   }
   Start({"LF Solo=On", "Enable Keyboard Control=On"});
   PluginHost& plugin = session->Host();
@@ -256,6 +239,18 @@ TEST_P(EditorInHostWindow, ClicksDragsTypedValuesKeysAndTheResizerReachTheHost) 
   EXPECT_GT(std::atof(plugin.ParameterDisplay(kParamXOver2).c_str()), 700.0);
   EXPECT_EQ(GetFocus(), host);
   EXPECT_EQ(DifferingFromHeadless("drag"), 0);
+
+  // A wheel notch up over the volume knob (the wheel's message carries
+  // screen coordinates).
+  POINT overVolume{static_cast<LONG>(kVolumeX), static_cast<LONG>(kVolumeY)};
+  ClientToScreen(editor, &overVolume);
+  Mouse(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(overVolume.x, overVolume.y));
+  Pump(250);
+  char wheelValue[32];
+  std::snprintf(wheelValue, sizeof wheelValue, "%.6f", volumeNormalized + 0.01);
+  EXPECT_EQ(Told(),
+            (Lines{"begin 22", "perform 22 " + std::string(wheelValue).substr(0, 5), "end 22"}));
+  EXPECT_EQ(DifferingFromHeadless("wheel"), 0);
 
   // A double click on the "Dim val" field opens the text entry, which takes
   // the keyboard; the value typed with Enter sets it and gives the keyboard back.

@@ -550,7 +550,7 @@ TEST_F(ClapLayer, CallsOffTheMainThreadAreRefusedAndLogged) {
   Streams s;
   clap::OStream out = s.Out();
   EXPECT_FALSE(plug.SaveState(&out));
-  EXPECT_FALSE(plug.GuiCreate(clap::kWindowApiX11, false));
+  EXPECT_FALSE(plug.GuiCreate(clap::kWindowApiNative, false));
   EXPECT_EQ(host.logs.size(), 3u);
   host.mainThread = true;
   EXPECT_TRUE(plug.Activate(48000.0, 1, 64));
@@ -596,14 +596,14 @@ TEST(ClapEditor, SizeCallsFollowTheEditor) {
   }
   ASSERT_NE(gui, nullptr);
   const clap::Plugin* p = plug.ClapPlugin();
-  EXPECT_TRUE(gui->isApiSupported(p, clap::kWindowApiX11, false));
-  EXPECT_FALSE(gui->isApiSupported(p, clap::kWindowApiX11, true));
+  EXPECT_TRUE(gui->isApiSupported(p, clap::kWindowApiNative, false));
+  EXPECT_FALSE(gui->isApiSupported(p, clap::kWindowApiNative, true));
   EXPECT_FALSE(gui->isApiSupported(p, "wayland", false));
   uint32_t w = 0, h = 0;
   EXPECT_FALSE(gui->getSize(p, &w, &h)); // before create
   EXPECT_FALSE(gui->create(p, "wayland", false));
-  ASSERT_TRUE(gui->create(p, clap::kWindowApiX11, false));
-  EXPECT_FALSE(gui->create(p, clap::kWindowApiX11, false)); // once
+  ASSERT_TRUE(gui->create(p, clap::kWindowApiNative, false));
+  EXPECT_FALSE(gui->create(p, clap::kWindowApiNative, false)); // once
   ASSERT_TRUE(gui->getSize(p, &w, &h));
   EXPECT_EQ(w, 548u);
   EXPECT_EQ(h, 520u);
@@ -627,7 +627,7 @@ TEST(ClapEditor, SizeCallsFollowTheEditor) {
   window.api = "wayland";
   window.x11 = 1;
   EXPECT_FALSE(gui->setParent(p, &window));
-  window.api = clap::kWindowApiX11;
+  window.api = clap::kWindowApiNative;
   window.x11 = 0;
   EXPECT_FALSE(gui->setParent(p, &window));
   EXPECT_FALSE(gui->setScale(p, 2.0)); // the editor keeps its own scale ("GUI Scale")
