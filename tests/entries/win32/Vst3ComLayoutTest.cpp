@@ -171,11 +171,18 @@ TEST_F(Vst3ComLayout, TheInstanceAnswersItsInterfacesAndCodes) {
   alignas(8) uint8_t busInfo[276] = {};
   EXPECT_EQ(Slot<BusInfoFunc>(component, 8)(component, 0, 0, 99, busInfo), kInvalidArgument);
 
-  // IEditController 17 createView: no editor in the Windows build yet.
+  // IEditController 17 createView: the editor's view, which takes a parent
+  // HWND only (IPlugView 3 isPlatformTypeSupported); no view of another name.
   void* controller = nullptr;
   ASSERT_EQ(Query(component, kIEditController, &controller), kOk);
   using CreateViewFunc = void* (*)(void*, const char*);
-  EXPECT_EQ(Slot<CreateViewFunc>(controller, 17)(controller, "editor"), nullptr);
+  EXPECT_EQ(Slot<CreateViewFunc>(controller, 17)(controller, "other"), nullptr);
+  void* view = Slot<CreateViewFunc>(controller, 17)(controller, "editor");
+  ASSERT_NE(view, nullptr);
+  using PlatformTypeFunc = int32_t (*)(void*, const char*);
+  EXPECT_EQ(Slot<PlatformTypeFunc>(view, 3)(view, "HWND"), kOk);
+  EXPECT_EQ(Slot<PlatformTypeFunc>(view, 3)(view, "X11EmbedWindowID"), kFalse);
+  Release(view);
   Release(controller);
 
   using TerminateFunc = int32_t (*)(void*);
