@@ -8,6 +8,8 @@
 #include "core/VANTOnogpu.h"
 #include "entries/BuiltDeliverables.h"
 #include "framework/graphics/ICornerResizerControl.h"
+#include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/IPopupMenuControl.h"
 #include "support/Pictures.h"
 #include "support/ScopedDataHome.h"
 #include "support/ScopedTempFolder.h"
@@ -39,6 +41,7 @@ const Deliverable kWinVst2{"Vst2", "/VANTOnogpu-vst2.dll"};
 const Deliverable kWinClap{"Clap", "/VANTOnogpu.clap"};
 
 // Points of the editor (design units): the middles of the controls.
+constexpr float kMenuX = 46, kMenuY = 107;
 constexpr float kLfX = 87, kMuteY = 176, kSoloY = 274;
 constexpr float kXOver2X = 227, kXOver2Y = 58;
 constexpr float kDimValueX = 459, kDimValueY = 455;
@@ -197,13 +200,22 @@ protected:
   HWND editor = nullptr;
 };
 
-TEST_P(EditorInHostWindow, ClicksDragsTheWheelTypedValuesKeysAndTheResizerReachTheHost) {
-  IRect corner;
+TEST_P(EditorInHostWindow,
+       ClicksDragsTheWheelTypedValuesKeysTheResizerAndTheMenuScaleReachTheHost) {
+  IRect corner, resetScaleItem;
   double volumeNormalized = 0.0;
   {
     EditorTwin twin;
     corner = twin.UI().GetCornerResizer()->GetRECT();
     volumeNormalized = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(0.0);
+    twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
+    twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
+    IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
+    ASSERT_EQ(popup.GetState(), 1);
+    const IPopupMenu& menu = *popup.GetOpenMenu(0);
+    for (int i = 0; i < menu.NItems(); ++i)
+      if (menu.GetItem(i)->GetText() == "Reset GUI scale") resetScaleItem = popup.GetItemRect(0, i);
+    ASSERT_FALSE(resetScaleItem.Empty());
   }
   Start({"LF Solo=On", "Enable Keyboard Control=On"});
   PluginHost& plugin = session->Host();
@@ -296,6 +308,16 @@ TEST_P(EditorInHostWindow, ClicksDragsTheWheelTypedValuesKeysAndTheResizerReachT
   EXPECT_EQ(inside.bottom, 1040);
   EXPECT_EQ(plugin.ParameterDisplay(kParamGuiScale), "2.00");
   EXPECT_EQ(DifferingFromHeadless("scale2"), 0);
+
+  // The plug-in menu's "Reset GUI scale" asks the host for the window at 1.0.
+  Click(kMenuX, kMenuY);
+  Click(resetScaleItem.MW(), resetScaleItem.MH());
+  Pump(300);
+  EXPECT_EQ(LastResize(Told()), "resize 548 520");
+  EXPECT_EQ(session->Window().Width(), 548);
+  EXPECT_EQ(session->Window().Height(), 520);
+  EXPECT_EQ(plugin.ParameterDisplay(kParamGuiScale), "1.00");
+  EXPECT_EQ(DifferingFromHeadless("scale1"), 0);
 }
 
 // A host that closes and re-opens the editor 200 times, letting each one draw:
