@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the normal build (deliverables, tools, benchmarks) and all tests;
+#   1. the normal build (deliverables, tools, tests, benchmarks) and all tests;
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the tests that involve threads under ThreadSanitizer;
 #   4. each fuzzer for a short run, when clang is present;
@@ -38,7 +38,9 @@ trap cleanup EXIT
 step() { printf '\n=== %s\n' "$*"; }
 
 step "Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests and benchmarks on, also where the demo's build left them off.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTO_TESTS=ON -DVANTO_BENCH=ON \
+  >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 

@@ -170,9 +170,11 @@ lanes=(sse2)
 grep -qw avx2 /proc/cpuinfo && lanes+=(avx2)
 grep -qw avx512f /proc/cpuinfo && lanes+=(avx512)
 # Runs FUNCTION FORMAT for the three formats side by side (each process of
-# Wine's is mostly one core's work), then shows each one's output in turn.
+# Wine's is mostly one core's work), then shows each one's output in turn and
+# fails with FAILURE if any of them failed. (Called plainly, not in a test,
+# so that errexit holds in the functions.)
 for_each_format() {
-  local function=$1 format status=0
+  local function=$1 failure=$2 format status=0
   local -A pid
   for format in vst3 vst2 clap; do
     "$function" "$format" >"$function.$format.log" 2>&1 &
@@ -182,7 +184,7 @@ for_each_format() {
     wait "${pid[$format]}" || status=1
     cat "$function.$format.log"
   done
-  return $status
+  [ "$status" = 0 ] || fail "$failure"
 }
 render() {
   local format=$1 entry name lane
@@ -198,7 +200,7 @@ render() {
     done
   done
 }
-for_each_format render || fail "a Windows render differs from the Linux one"
+for_each_format render "a Windows render differs from the Linux one"
 
 step "States across the platforms"
 states() {
@@ -221,7 +223,7 @@ states() {
   printf 'Linux state on Windows, %-5s ' "$format"
   lin_host compare "lin-monitor-mid.$format.wav" "win-from-lin.$format.wav" --tolerance 1e-9
 }
-for_each_format states || fail "a state did not carry over between Windows and Linux"
+for_each_format states "a state did not carry over between Windows and Linux"
 
 step "Data folder and default preset in the Wine user's profile"
 data=$profile/VANTOnogpu
