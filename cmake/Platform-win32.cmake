@@ -1,7 +1,7 @@
 # The 64-bit Windows build, cross-built with MinGW-w64 (cmake/mingw-w64-x86_64.cmake):
 # the libraries that scripts/build-win-deps.sh builds, linked statically; the
-# plug-in deliverables and the command-line host; no install rules (the
-# README says where each file goes).
+# plug-in deliverables, the command-line host and the setup program that
+# installs them; no install rules.
 
 # A library of the prefix through its pkg-config file, as the target the Linux
 # build gets from pkg_check_modules, with the flags of a static link.
@@ -35,6 +35,8 @@ add_compile_options(-Wa,-muse-unaligned-vector-move)
 set(VANTO_PLATFORM_BUILDS)
 set(VANTO_PLATFORM_TOOLS host param-table)
 set(VANTO_PACKAGING OFF)
+# The setup program (NSIS), made with every build from the deliverables.
+set(VANTO_PLATFORM_PACKAGING ${CMAKE_SOURCE_DIR}/packaging/windows/Installer.cmake)
 
 set(VANTO_LIBRARY_SUFFIX .dll)
 set(VANTO_AAX_SUFFIX .aaxplugin)

@@ -15,6 +15,7 @@ enum HostIdValue : int32_t {
   kHostLogic = 21,
   kHostGarageband = 22,
   kHostStudioOne = 26,
+  kHostArdour = 28,
   kHostWavelab = 31,
   kHostWavelabElements = 32,
   kHostWaveform = 38,

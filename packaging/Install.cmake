@@ -6,6 +6,9 @@
 
 set(VANTO_INSTALL_LAYOUT ${CMAKE_BINARY_DIR}/install-layout.txt)
 set_property(GLOBAL PROPERTY VANTO_INSTALL_LAYOUT_ROWS "")
+# The folders an install creates for us alone (the bundles, the documents'
+# folder), which the uninstall target removes with their files.
+set_property(GLOBAL PROPERTY VANTO_INSTALL_OWNED_FOLDERS "")
 
 # Directories the install creates, the package's included, get the usual modes
 # whatever the umask.
@@ -78,6 +81,8 @@ function(vanto_install_deliverable target)
     endforeach()
     install(DIRECTORY ${bundle} DESTINATION ${arg_DESTINATION} USE_SOURCE_PERMISSIONS
             ${excluded})
+    set_property(GLOBAL APPEND PROPERTY VANTO_INSTALL_OWNED_FOLDERS
+                 ${arg_DESTINATION}/${arg_BUNDLE})
     set(source ${bundle})
   else()
     install(TARGETS ${target} LIBRARY DESTINATION ${arg_DESTINATION}

@@ -25,6 +25,9 @@ the VST 2.4 plug-in
 .TP
 .I lib/clap/VANTOnogpu.clap
 the CLAP plug-in
+.TP
+.I lib/lv2/VANTOnogpu.lv2
+the LV2 plug-in with its editor (for LV2 hosts; vanto-host does not load it)
 ")
 elseif(name STREQUAL "vantonogpu")
   set(summary "the VANTOnogpu five-band split monitor as a JACK program")

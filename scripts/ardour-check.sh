@@ -342,6 +342,9 @@ for p in ARDOUR.LuaAPI.list_plugins():iter() do
     found = found + 1
     check(p.creator == 'Marlowtone', 'LV2 plug-in listed, by Marlowtone')
     check(p.unique_id == 'https://www.marlowtone.example/plugins/VANTOnogpu', 'its URI: ' .. p.unique_id)
+    -- An equaliser, as the VST 3 plug-in's "Fx|EQ": Ardour lists the class
+    -- with the effects (a utility would be listed apart).
+    check(p.category == 'Equaliser Plugin', 'its class: ' .. p.category)
     -- Main and side-chain inputs, the five output pairs.
     check(p.n_inputs:n_audio() == 4 and p.n_outputs:n_audio() == 10,
           'its audio inputs and outputs: ' .. p.n_inputs:n_audio() .. ' and ' .. p.n_outputs:n_audio())

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Checks the three ways of installing that the README gives:
 #   1. `cmake --install` into a scratch DESTDIR puts exactly the files of the
-#      table below under the prefix;
+#      table below under the prefix, and the uninstall target takes them out
+#      with the folders of ours (no VANTOnogpu folder is left) and leaves other
+#      makers' files;
 #   2. the per-user install (scripts/user-install.sh), with HOME a scratch
 #      folder, puts the plug-ins at their per-user places, and its removal
 #      takes out all it put there and nothing else;
 #   3. the Debian package: its control fields, its Depends against the
 #      libraries its binaries need, its file list, and lintian without errors;
 #   4. as root: `dpkg -i`, then Ardour with a fresh HOME and no plug-in path
-#      variables finds both plug-ins in its default folders and lists them
+#      variables finds the VST 3, VST 2.4 and LV2 plug-ins in its default
+#      folders and lists them
 #      (scripts/ardour-check.sh --installed /usr), then `dpkg -r` leaves
-#      nothing behind. The package is removed again whatever fails.
+#      nothing behind. The package is removed again whatever fails. Where the
+#      package is installed on the machine already, this step is left out
+#      with a note on how to have it run.
+# The build's install_manifest.txt (a real install's list of files, which the
+# uninstall target reads) is kept as it was.
 # Usage: scripts/install-check.sh [BUILD_DIR] (default build, already built).
 set -euo pipefail
 
@@ -55,10 +62,17 @@ deb="$build/${package}_${version}_${arch}.deb"
 
 work=$(mktemp -d)
 package_installed=0
+manifest="$build/install_manifest.txt"
+if [ -f "$manifest" ]; then cp -p "$manifest" "$work/install_manifest.txt"; fi
 cleanup() {
   if [ $package_installed -eq 1 ]; then
     echo "  ..   removing the package after a failure"
     dpkg -r "$package" >/dev/null 2>&1 || true
+  fi
+  if [ -f "$work/install_manifest.txt" ]; then
+    cp -p "$work/install_manifest.txt" "$manifest"
+  else
+    rm -f "$manifest"
   fi
   rm -rf "$work"
 }
@@ -97,6 +111,37 @@ if DESTDIR="$destdir" cmake --install "$build" --prefix /usr/local >"$work/insta
   else
     fail "the installed VST 2.4 plug-in differs from $build/out/VANTOnogpu-vst2.so"
   fi
+  # The manual page names where each plug-in went.
+  page=$(gzip -dc "$destdir/usr/local/share/man/man1/vanto-host.1.gz")
+  unnamed=$(expected_table | awk '$1 ~ /^lib\// { split($1, p, "/"); print p[1] "/" p[2] "/" p[3] }' |
+    sort -u | while IFS= read -r place; do grep -qF "$place" <<<"$page" || echo "$place"; done)
+  if [ -z "$unnamed" ]; then
+    pass "vanto-host's manual page names every plug-in's place under the prefix"
+  else
+    fail "vanto-host's manual page does not name: $(xargs <<<"$unnamed")"
+  fi
+  # Other makers' files in the same folders must stay.
+  others=(usr/local/lib/lv2/Other.lv2/manifest.ttl usr/local/lib/vst3/Other.vst3/Contents/x86_64-linux/Other.so
+    usr/local/lib/vst/other.so usr/local/share/doc/other/copyright)
+  for f in "${others[@]}"; do
+    mkdir -p "$(dirname "$destdir/$f")"
+    touch "$destdir/$f"
+  done
+  if DESTDIR="$destdir" cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1; then
+    printf '%s\n' "${others[@]}" >"$work/expected-after-uninstall"
+    files_under "$destdir" >"$work/actual-after-uninstall"
+    same_list "files left by the uninstall target (other makers')" \
+      "$work/expected-after-uninstall" "$work/actual-after-uninstall"
+    left=$(cd "$destdir" && find . -iname '*vantonogpu*' | sed 's|^\./||')
+    if [ -z "$left" ]; then
+      pass "no VANTOnogpu file or folder left after the uninstall target"
+    else
+      fail "the uninstall target left: $(xargs <<<"$left")"
+    fi
+  else
+    fail "cmake --build $build --target uninstall failed:"
+    sed 's/^/       /' "$work/uninstall.log"
+  fi
 else
   fail "cmake --install failed:"
   sed 's/^/       /' "$work/install.log"
@@ -105,8 +150,9 @@ fi
 echo "== Per-user install, HOME a scratch folder"
 home="$work/home"
 # Another maker's plug-ins in the same folders must stay.
-mkdir -p "$home/.vst3/Other.vst3/Contents/x86_64-linux" "$home/.vst"
-touch "$home/.vst3/Other.vst3/Contents/x86_64-linux/Other.so" "$home/.vst/other.so"
+mkdir -p "$home/.vst3/Other.vst3/Contents/x86_64-linux" "$home/.vst" "$home/.lv2/Other.lv2"
+touch "$home/.vst3/Other.vst3/Contents/x86_64-linux/Other.so" "$home/.vst/other.so" \
+  "$home/.lv2/Other.lv2/manifest.ttl"
 files_under "$home" >"$work/home-before"
 user_install() {
   env -u XDG_STATE_HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" \
@@ -205,7 +251,9 @@ echo "== dpkg -i, Ardour, dpkg -r"
 if [ "$(id -u)" -ne 0 ]; then
   echo "  skip installing the package: that needs root (CI runs as root)"
 elif dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qv '^not-installed$\|^config-files$'; then
-  fail "$package is installed on this machine already; remove it first (dpkg -r $package)"
+  echo "  skip installing the package: $package $(dpkg-query -W -f='${Version}' "$package") is installed"
+  echo "       on this machine, and this step installs and removes the package it built."
+  echo "       To have it run: sudo apt remove $package, run this check again, then reinstall yours."
 else
   # What of the package's paths exists before, so that the removal can be
   # seen to take out exactly the rest.
@@ -220,7 +268,7 @@ else
     if [ $missing -eq 0 ]; then pass "every file in place under /usr"; fi
     if bash "$root/scripts/ardour-check.sh" --installed /usr >"$work/ardour.log" 2>&1; then
       grep -E '^(==|--|  ok|  \.\.)' "$work/ardour.log" | sed 's/^/       /'
-      pass "Ardour found, scanned, listed and loaded both plug-ins from /usr"
+      pass "Ardour found, scanned, listed and loaded the VST 3, VST 2.4 and LV2 plug-ins from /usr"
     else
       fail "Ardour did not list the installed plug-ins:"
       sed 's/^/       /' "$work/ardour.log"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the normal build (deliverables, tools, benchmarks) and all tests;
+#   1. the normal build (deliverables, tools, tests, benchmarks) and all tests;
 #   2. the same tests under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the tests that involve threads under ThreadSanitizer;
 #   4. each fuzzer for a short run, when clang is present;
@@ -18,12 +18,29 @@ jobs=$(nproc)
 WITH_ARDOUR=1 bash scripts/install-deps.sh
 
 export XDG_DATA_HOME="$(mktemp -d)"   # tests never touch the real data folder
-trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+# The Windows build's libraries (cached outside the clone; cairo's configure is
+# mostly one core's work) build in a session of their own while the Linux
+# steps run; the Windows step waits for them.
+win_deps_log=$(mktemp)
+win_deps=
+if [ -x scripts/windows-check.sh ]; then
+  setsid bash scripts/build-win-deps.sh >"$win_deps_log" 2>&1 &
+  win_deps=$!
+fi
+cleanup() {
+  if [ -n "$win_deps" ]; then
+    kill -- -"$win_deps" 2>/dev/null || true
+  fi
+  rm -rf "$XDG_DATA_HOME" "$win_deps_log"
+}
+trap cleanup EXIT
 
 step() { printf '\n=== %s\n' "$*"; }
 
 step "Build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests and benchmarks on, also where the demo's build left them off.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTO_TESTS=ON -DVANTO_BENCH=ON \
+  >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
@@ -58,6 +75,11 @@ fi
 
 if [ -x scripts/windows-check.sh ]; then
   step "Windows deliverables under Wine"
+  deps_status=0
+  wait "$win_deps" || deps_status=$?
+  win_deps=
+  cat "$win_deps_log"
+  [ "$deps_status" = 0 ] || exit "$deps_status"
   bash scripts/windows-check.sh build
 fi
 

@@ -13,7 +13,10 @@
 #      compared with the Linux deliverables' renders of the same input;
 #   5. states saved on Windows loaded on Linux and back;
 #   6. the data folder and the default preset where the plug-in keeps them in
-#      the user's profile.
+#      the user's profile;
+#   7. the setup program: install, update and removal under Wine
+#      (scripts/windows-installer-check.sh, in a prefix of its own, run beside
+#      the steps above).
 #
 #   scripts/windows-check.sh [LINUX_BUILD]
 #
@@ -84,19 +87,32 @@ grep -q 'Ordinal Base 1$' <<<"$vst2_headers" || fail "the VST 2.4 DLL's ordinals
 grep -qE '^[[:space:]]+\[ *0\] VSTPluginMain$' <<<"$vst2_headers" || fail "VSTPluginMain is not ordinal 1"
 grep -qE '^[[:space:]]+\[ *326\] main$' <<<"$vst2_headers" || fail "main is not ordinal 327"
 
-step "Wine prefix"
 scratch=$(mktemp -d)
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# The profile folder is named after the user: one with characters of no single
-# ANSI code page, so that every file call must go through UTF-16.
-export USER="Jörg Ω"
+installer_check=
 xvfb_pid=
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  if [ -n "$installer_check" ]; then
+    kill "$installer_check" 2>/dev/null || true
+    wait "$installer_check" 2>/dev/null || true
+  fi
+  if [ -d "$scratch/wine" ]; then
+    WINEPREFIX=$scratch/wine wineserver -k 2>/dev/null || true
+  fi
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+step "Setup program under Wine, started beside the other checks"
+# In a Wine prefix and server of its own; its report follows at the end.
+bash scripts/windows-installer-check.sh build-win >"$scratch/installer.log" 2>&1 &
+installer_check=$!
+
+step "Wine prefix"
+export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The profile folder is named after the user: one with characters of no single
+# ANSI code page, so that every file call must go through UTF-16.
+export USER="Jörg Ω"
 # The display of the editor's windows, started before the Wine server, which
 # keeps the display it was started with. Xvfb writes the number of the free
 # display it took.
@@ -164,7 +180,25 @@ setting_args() {
 lanes=(sse2)
 grep -qw avx2 /proc/cpuinfo && lanes+=(avx2)
 grep -qw avx512f /proc/cpuinfo && lanes+=(avx512)
-for format in vst3 vst2 clap; do
+# Runs FUNCTION FORMAT for the three formats side by side (each process of
+# Wine's is mostly one core's work), then shows each one's output in turn and
+# fails with FAILURE if any of them failed. (Called plainly, not in a test,
+# so that errexit holds in the functions.)
+for_each_format() {
+  local function=$1 failure=$2 format status=0
+  local -A pid
+  for format in vst3 vst2 clap; do
+    "$function" "$format" >"$function.$format.log" 2>&1 &
+    pid[$format]=$!
+  done
+  for format in vst3 vst2 clap; do
+    wait "${pid[$format]}" || status=1
+    cat "$function.$format.log"
+  done
+  [ "$status" = 0 ] || fail "$failure"
+}
+render() {
+  local format=$1 entry name lane
   for entry in "${settings[@]}"; do
     name=${entry%%|*}
     setting_args "$entry"
@@ -176,10 +210,12 @@ for format in vst3 vst2 clap; do
       lin_host compare "lin-$name.$format.wav" "win-$name.$format.$lane.wav" --tolerance 1e-9
     done
   done
-done
+}
+for_each_format render "a Windows render differs from the Linux one"
 
 step "States across the platforms"
-for format in vst3 vst2 clap; do
+states() {
+  local format=$1
   setting_args "${settings[2]}"
   win_host process "$(win_plugin $format)" "${args[@]}" --save-state "win.$format.state"
   lin_host process "$(lin_plugin $format)" "${args[@]}" --save-state "lin.$format.state"
@@ -197,7 +233,8 @@ for format in vst3 vst2 clap; do
     --outputs 2 --out "win-from-lin.$format.wav"
   printf 'Linux state on Windows, %-5s ' "$format"
   lin_host compare "lin-monitor-mid.$format.wav" "win-from-lin.$format.wav" --tolerance 1e-9
-done
+}
+for_each_format states "a state did not carry over between Windows and Linux"
 
 step "Data folder and default preset in the Wine user's profile"
 data=$profile/VANTOnogpu
@@ -214,5 +251,12 @@ grep -q '<Param name="LMF Solo" val="1.000000" />' "$data/VST3/default.mtp" ||
 win_host params "$(win_plugin vst3)" | grep -qE '^ +[0-9]+ +LMF Solo +On$' ||
   fail "a new instance does not start from the default preset"
 find "$data" | sed "s|^$WINEPREFIX/||"
+
+step "Setup program: install, update and removal"
+installer_status=0
+wait "$installer_check" || installer_status=$?
+installer_check=
+cat "$scratch/installer.log"
+[ "$installer_status" = 0 ] || fail "the setup program's check failed"
 
 step "Windows part done in $(($(date +%s) - started)) s"

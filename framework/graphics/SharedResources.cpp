@@ -1,5 +1,6 @@
 #include "framework/graphics/SharedResources.h"
 
+#include "framework/ResidentLibrary.h"
 #include "framework/graphics/ResourceLibrary.h"
 
 #include <cairo-ft.h>
@@ -118,7 +119,8 @@ namespace {
 // What a cairo font face needs kept alive: the FreeType face, its library and
 // the font bytes. cairo may keep a face in its caches after everybody let go
 // of it and release it later on any thread, so every face has a FreeType
-// library of its own and frees everything itself.
+// library of its own and frees everything itself, with a function of this
+// library: the library stays loaded once it has made a face.
 struct FaceOwner {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -138,6 +140,7 @@ void ReleaseFaceOwner(void* owner) {
 
 cairo_font_face_t* MakeFontFace(std::span<const unsigned char> fontFile) {
   if (fontFile.empty()) return nullptr;
+  KeepThisLibraryLoaded();
   auto owner = std::make_unique<FaceOwner>();
   owner->bytes = std::make_unique<unsigned char[]>(fontFile.size());
   std::memcpy(owner->bytes.get(), fontFile.data(), fontFile.size());
@@ -175,12 +178,12 @@ constexpr size_t kKeptScales = 2;
 struct Store {
   int holders = 0;
   std::map<const unsigned char*, StripEntry> strips;
-  std::map<const unsigned char*, cairo_font_face_t*> faces;
 };
 
-// The store exists while anyone holds it: made by the first holder, deleted
-// by the last, so that nothing of it outlives the library that made it. The
-// lock is constant-initialised and has nothing to tear down.
+// The store of strips exists while anyone holds it: made by the first
+// holder, deleted by the last, so that no pixels stay while no editor or
+// plug-in needs them. The lock is constant-initialised and has nothing to
+// tear down.
 std::mutex storeMutex;
 Store* store = nullptr;
 
@@ -188,6 +191,41 @@ Store* store = nullptr;
 bool Shareable(std::span<const unsigned char> bytes) {
   return store != nullptr && !bytes.empty() && ResourceLibrary::LivesForProcess(bytes);
 }
+
+// The font faces of compiled-in fonts, made at their first use and kept
+// until the library is unloaded (which, once it made one, is at the end of
+// the process). cairo keeps the scaled fonts it made of a face in caches of
+// its own, under the face, after their last user: a face made anew for each
+// editor (each LV2 UI instance is a plug-in instance of its own) would leave
+// another face with its copy of the font in those caches at every close,
+// while one face for all of them finds its scaled fonts there again.
+class FaceStore {
+public:
+  ~FaceStore() {
+    for (auto& [bytes, face] : faces) cairo_font_face_destroy(face);
+  }
+  // A new reference to the face of the bytes, made at the first call.
+  cairo_font_face_t* Face(std::span<const unsigned char> fontFile) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = faces.find(fontFile.data());
+    if (it == faces.end()) {
+      cairo_font_face_t* face = MakeFontFace(fontFile);
+      if (face == nullptr) return nullptr;
+      it = faces.emplace(fontFile.data(), face).first;
+    }
+    return cairo_font_face_reference(it->second);
+  }
+  int Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return static_cast<int>(faces.size());
+  }
+
+private:
+  std::mutex mutex;
+  std::map<const unsigned char*, cairo_font_face_t*> faces;
+};
+
+FaceStore faceStore;
 
 } // namespace
 
@@ -200,15 +238,11 @@ Hold::Hold() {
 }
 
 Hold::~Hold() {
-  std::unique_ptr<Store> released;
-  {
-    std::lock_guard<std::mutex> lock(storeMutex);
-    if (--store->holders > 0) return;
-    released.reset(store);
-    store = nullptr;
-  }
-  // Released outside the lock; editors still using a strip keep it.
-  for (auto& [bytes, face] : released->faces) cairo_font_face_destroy(face);
+  std::unique_ptr<Store> released; // deleted after the lock is let go
+  std::lock_guard<std::mutex> lock(storeMutex);
+  if (--store->holders > 0) return;
+  released.reset(store);
+  store = nullptr;
 }
 
 std::shared_ptr<const SharedPixels> Strip(std::span<const unsigned char> png) {
@@ -244,26 +278,20 @@ ScaledStrip Scaled(std::span<const unsigned char> png,
 }
 
 cairo_font_face_t* FontFace(std::span<const unsigned char> fontFile) {
-  std::lock_guard<std::mutex> lock(storeMutex);
-  if (!Shareable(fontFile)) return MakeFontFace(fontFile);
-  auto it = store->faces.find(fontFile.data());
-  if (it == store->faces.end()) {
-    cairo_font_face_t* face = MakeFontFace(fontFile);
-    if (face == nullptr) return nullptr;
-    it = store->faces.emplace(fontFile.data(), face).first;
-  }
-  return cairo_font_face_reference(it->second);
+  if (fontFile.empty() || !ResourceLibrary::LivesForProcess(fontFile))
+    return MakeFontFace(fontFile);
+  return faceStore.Face(fontFile);
 }
 
 Counts Held() {
   std::lock_guard<std::mutex> lock(storeMutex);
   Counts counts;
+  counts.faces = faceStore.Count();
   if (store == nullptr) return counts;
   counts.holders = store->holders;
   counts.strips = static_cast<int>(store->strips.size());
   for (const auto& [bytes, entry] : store->strips)
     counts.scaled += static_cast<int>(entry.scaled.size());
-  counts.faces = static_cast<int>(store->faces.size());
   return counts;
 }
 

@@ -45,9 +45,12 @@ ScaledStrip ScaleStrip(const SharedPixels& stored, float drawScale, int nFrames,
 
 // The decoded film strips, their frames at the draw scales in use and the
 // font faces of the process, made once and shared by every editor of every
-// plug-in instance, so that opening an editor again decodes nothing. They are
-// kept while anything holds them (each plug-in instance does for its whole
-// life, each editor while it exists) and released with the last holder. Only
+// plug-in instance, so that opening an editor again decodes nothing. Strips
+// are kept while anything holds them (each plug-in instance does for its
+// whole life, each editor while it exists) and released with the last
+// holder; font faces are kept from their first use until the library goes,
+// which, once it has made one, is at the end of the process (cairo's caches
+// keep what it made of a face and release it later with our function). Only
 // resources whose bytes live as long as the process (the compiled-in ones)
 // are shared, under the address of their bytes; others are made for the
 // caller alone. Safe to call from any thread but the audio thread.

@@ -1,5 +1,6 @@
 #include "framework/lv2/Lv2PortLayout.h"
 
+#include "framework/ChannelNames.h"
 #include "framework/IEditorDelegate.h"
 #include "framework/IPlugProcessor.h"
 
@@ -7,43 +8,35 @@
 
 namespace {
 
-// The configuration with the most channels of a direction.
-const IOConfig* Widest(const std::vector<IOConfig>& configs, bool input) {
-  const IOConfig* widest = nullptr;
-  for (const IOConfig& io : configs)
-    if (widest == nullptr || io.TotalChannels(input) > widest->TotalChannels(input)) widest = &io;
-  return widest;
-}
-
 void AddAudioPorts(Lv2PortLayout& layout, const IPlugProcessor& processor, bool input) {
-  const IOConfig* widest = Widest(processor.IOConfigs(), input);
-  if (widest == nullptr) return;
-  const int nBuses = widest->NBuses(input);
-  for (int bus = 0; bus < nBuses; ++bus) {
-    std::string label;
-    processor.GetBusLabel(input, bus, nBuses, label);
+  for (const ChannelName& channel : NameChannels(processor, input)) {
     // Symbols: "in", "sidechain" (the second input bus), "out", "out2" ...
-    std::string base = input ? (bus == 0   ? "in"
-                                : bus == 1 ? "sidechain"
-                                           : "in" + std::to_string(bus + 1))
-                             : (bus == 0 ? "out" : "out" + std::to_string(bus + 1));
-    const int channels = widest->BusChannels(input, bus);
-    for (int c = 0; c < channels; ++c) {
-      Lv2Port port;
-      port.kind = input ? Lv2Port::Kind::AudioIn : Lv2Port::Kind::AudioOut;
-      port.index = layout.NPorts();
-      port.sideChain = input && bus > 0;
-      const std::string channel = channels == 2   ? (c == 0 ? "l" : "r")
-                                  : channels == 1 ? ""
-                                                  : std::to_string(c + 1);
-      port.symbol = channel.empty() ? base : base + "_" + channel;
-      port.name = label;
-      if (!channel.empty()) {
-        port.name += ' ';
-        port.name += channels == 2 ? (c == 0 ? "L" : "R") : channel;
-      }
-      layout.ports.push_back(std::move(port));
+    const int bus = channel.bus;
+    if (channel.channel == 0) {
+      Lv2PortGroup group;
+      group.symbol = input ? (bus == 0   ? "in"
+                              : bus == 1 ? "sidechain"
+                                         : "in" + std::to_string(bus + 1))
+                           : (bus == 0 ? "out" : "out" + std::to_string(bus + 1));
+      group.name = channel.busName;
+      group.input = input;
+      group.sideChain = input && bus > 0;
+      group.channels = channel.busChannels;
+      layout.groups.push_back(std::move(group));
     }
+    const Lv2PortGroup& group = layout.groups.back();
+    Lv2Port port;
+    port.kind = input ? Lv2Port::Kind::AudioIn : Lv2Port::Kind::AudioOut;
+    port.index = layout.NPorts();
+    port.sideChain = group.sideChain;
+    port.group = static_cast<int>(layout.groups.size()) - 1;
+    port.channelInGroup = channel.channel;
+    const std::string suffix = channel.busChannels == 2   ? (channel.channel == 0 ? "l" : "r")
+                               : channel.busChannels == 1 ? ""
+                                                          : std::to_string(channel.channel + 1);
+    port.symbol = suffix.empty() ? group.symbol : group.symbol + "_" + suffix;
+    port.name = channel.name;
+    layout.ports.push_back(std::move(port));
   }
 }
 

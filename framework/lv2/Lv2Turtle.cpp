@@ -21,6 +21,7 @@ constexpr const char* kPrefixes =
     "@prefix lv2:    <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix opts:   <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix patch:  <http://lv2plug.in/ns/ext/patch#> .\n"
+    "@prefix pg:     <http://lv2plug.in/ns/ext/port-groups#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset:   <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf:    <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
@@ -40,15 +41,55 @@ struct PresetEntry {
   std::vector<std::pair<std::string, double>> portValues;
 };
 
-void WritePort(std::ostream& out, const Lv2Port& port, const Lv2PortLayout& layout, bool last) {
+// The URI of a port group: the plug-in's with the group's symbol.
+std::string GroupUri(const std::string& pluginUri, const Lv2PortGroup& group) {
+  return "<" + pluginUri + "#group_" + group.symbol + ">";
+}
+
+// An audio port's group and its place in it.
+void WriteGroupMembership(std::ostream& out, const Lv2Port& port, const Lv2PortLayout& layout,
+                          const std::string& pluginUri) {
+  if (port.group < 0) return;
+  const Lv2PortGroup& group = layout.groups[static_cast<size_t>(port.group)];
+  out << "        pg:group " << GroupUri(pluginUri, group) << " ;\n";
+  if (group.channels == 2)
+    out << "        lv2:designation " << (port.channelInGroup == 0 ? "pg:left" : "pg:right")
+        << " ;\n";
+  else if (group.channels == 1)
+    out << "        lv2:designation pg:center ;\n";
+}
+
+// The groups, a stereo bus as a pg:StereoGroup; the side chain names the main input it goes with.
+void WriteGroups(std::ostream& out, const Lv2PortLayout& layout, const std::string& pluginUri) {
+  const Lv2PortGroup* mainInput = nullptr;
+  for (const Lv2PortGroup& group : layout.groups) {
+    if (group.input && !group.sideChain && mainInput == nullptr) mainInput = &group;
+    out << "\n"
+        << GroupUri(pluginUri, group) << "\n    a "
+        << (group.input ? "pg:InputGroup" : "pg:OutputGroup") << " , "
+        << (group.channels == 2   ? "pg:StereoGroup"
+            : group.channels == 1 ? "pg:MonoGroup"
+                                  : "pg:Group")
+        << " ;\n";
+    if (group.sideChain && mainInput != nullptr)
+      out << "    pg:sideChainOf " << GroupUri(pluginUri, *mainInput) << " ;\n";
+    out << "    lv2:symbol " << TurtleString(group.symbol) << " ;\n"
+        << "    lv2:name " << TurtleString(group.name) << " .\n";
+  }
+}
+
+void WritePort(std::ostream& out, const Lv2Port& port, const Lv2PortLayout& layout,
+               const std::string& pluginUri, bool last) {
   out << "    [\n";
   switch (port.kind) {
   case Lv2Port::Kind::AudioIn:
     out << "        a lv2:InputPort , lv2:AudioPort ;\n";
     if (port.sideChain) out << "        lv2:portProperty lv2:isSideChain ;\n";
+    WriteGroupMembership(out, port, layout, pluginUri);
     break;
   case Lv2Port::Kind::AudioOut:
     out << "        a lv2:OutputPort , lv2:AudioPort ;\n";
+    WriteGroupMembership(out, port, layout, pluginUri);
     break;
   case Lv2Port::Kind::Param: {
     const HostParamInfo& info = layout.params[static_cast<size_t>(port.paramIdx)];
@@ -188,7 +229,9 @@ bool WriteLv2Bundle(IPlugLV2& plugin, const Lv2BundleNames& names, const std::st
              << names.presetsFile << "> .\n";
 
   std::ostringstream description;
-  description << kPrefixes << plugin_ << "\n    a lv2:Plugin , lv2:UtilityPlugin , doap:Project ;\n"
+  // Classed as an equaliser, as the VST 3 deliverable's "Fx|EQ", so that hosts
+  // list it with the effects.
+  description << kPrefixes << plugin_ << "\n    a lv2:Plugin , lv2:EQPlugin , doap:Project ;\n"
               << "    doap:name " << TurtleString(plugin.GetPluginName()) << " ;\n"
               << "    doap:maintainer [ foaf:name " << TurtleString(plugin.GetMfrName()) << " ] ;\n"
               << "    lv2:minorVersion " << ((version >> 8) & 0xFF) << " ;\n"
@@ -197,10 +240,19 @@ bool WriteLv2Bundle(IPlugLV2& plugin, const Lv2BundleNames& names, const std::st
               << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
               << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
               << "    lv2:extensionData state:interface ;\n"
-              << "    ui:ui " << ui_ << " ;\n"
-              << "    lv2:port\n";
+              << "    ui:ui " << ui_ << " ;\n";
+  // The first group of each direction is the main bus.
+  for (bool input : {true, false})
+    for (const Lv2PortGroup& group : layout.groups)
+      if (group.input == input) {
+        description << "    " << (input ? "pg:mainInput " : "pg:mainOutput ")
+                    << GroupUri(names.pluginUri, group) << " ;\n";
+        break;
+      }
+  description << "    lv2:port\n";
   for (const Lv2Port& port : layout.ports)
-    WritePort(description, port, layout, port.index + 1 == layout.NPorts());
+    WritePort(description, port, layout, names.pluginUri, port.index + 1 == layout.NPorts());
+  WriteGroups(description, layout, names.pluginUri);
   description << "\n"
               << ui_ << "\n    a ui:X11UI ;\n"
               << "    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"

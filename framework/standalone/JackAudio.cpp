@@ -6,7 +6,10 @@
 #include <thread>
 #include <utility>
 
+#include "framework/ChannelNames.h"
 #include "framework/standalone/IPlugAPP.h"
+
+#include <jack/metadata.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -108,10 +111,28 @@ bool JackAudio::Open(const std::string& clientName, std::string& error) {
     else
       outputPorts[static_cast<size_t>(c - kInputs)] = port;
   }
+  SetPrettyNames();
   sampleRate = static_cast<double>(jack_get_sample_rate(client));
   bufferSize = static_cast<int>(jack_get_buffer_size(client));
   plugin.SetAudioFormat(sampleRate, bufferSize);
   return true;
+}
+
+// Sessions connect by the port names, which stay; patchbays show the names the
+// plug-in formats give the same channels ("Main L", "Aux R", "Output 1 L" ...)
+// as the ports' pretty names. A server without metadata support just keeps the
+// port names.
+void JackAudio::SetPrettyNames() {
+  const std::vector<ChannelName> inputs = NameChannels(plugin, true);
+  const std::vector<ChannelName> outputs = NameChannels(plugin, false);
+  auto name = [this](jack_port_t* port, const ChannelName& channel) {
+    jack_set_property(client, jack_port_uuid(port), JACK_METADATA_PRETTY_NAME, channel.name.c_str(),
+                      "text/plain");
+  };
+  for (size_t i = 0; i < inputPorts.size() && i < inputs.size(); ++i)
+    name(inputPorts[i], inputs[i]);
+  for (size_t i = 0; i < outputPorts.size() && i < outputs.size(); ++i)
+    name(outputPorts[i], outputs[i]);
 }
 
 bool JackAudio::Activate(std::string& error) {

@@ -56,6 +56,7 @@ public:
   int EventDescriptor() const { return eventPipe[0]; }
 
 private:
+  void SetPrettyNames();
   static int OnProcess(jack_nframes_t frames, void* self);
   static int OnBufferSize(jack_nframes_t frames, void* self);
   static int OnSampleRate(jack_nframes_t rate, void* self);

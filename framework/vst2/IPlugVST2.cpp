@@ -1,5 +1,7 @@
 #include "framework/vst2/IPlugVST2.h"
 
+#include "core/HostIdentification.h"
+#include "framework/ChannelNames.h"
 #include "framework/HostKeys.h"
 #include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
@@ -30,6 +32,10 @@ int32_t InitialFlags(const PluginConfig& config, const std::vector<IOConfig>& io
     if (io.TotalChannels(true) == 1) flags |= kVstFlagCanMono;
   return flags;
 }
+
+// Ardour makes its window for a VST 2.4 editor this many pixels taller than
+// the rectangle it is given, and they stay black below the editor.
+constexpr int kArdourExtraHeight = 6;
 
 } // namespace
 
@@ -326,6 +332,9 @@ intptr_t IPlugVST2::GetEditorRect(void* ptr) {
   int width = 0;
   int height = 0;
   if (!GetEditorPixelSize(width, height)) return 0;
+  // Ardour gets a rectangle that much shorter, so that its window fits the
+  // editor.
+  if (GetHost() == kHostArdour) height = std::max(height - kArdourExtraHeight, 1);
   editorRect = {0, 0, static_cast<int16_t>(std::min(height, INT16_MAX)),
                 static_cast<int16_t>(std::min(width, INT16_MAX))};
   *rect = &editorRect;
@@ -445,37 +454,16 @@ bool IPlugVST2::FillParameterProperties(int paramIdx, VstParameterProperties* pr
 bool IPlugVST2::FillPinProperties(bool isInput, int pin, VstPinProperties* props) const {
   if (props == nullptr) return false;
   // The pins follow the buses of the largest configuration of that direction.
-  const IOConfig* widest = nullptr;
-  for (const IOConfig& io : IOConfigs())
-    if (widest == nullptr || io.TotalChannels(isInput) > widest->TotalChannels(isInput))
-      widest = &io;
-  if (widest == nullptr || pin < 0 || pin >= widest->TotalChannels(isInput)) return false;
-
-  int nBuses = widest->NBuses(isInput);
-  int bus = 0;
-  int first = 0;
-  while (bus < nBuses && pin >= first + widest->BusChannels(isInput, bus)) {
-    first += widest->BusChannels(isInput, bus);
-    ++bus;
-  }
-  int busChannels = widest->BusChannels(isInput, bus);
-  int channel = pin - first;
-
-  std::string label;
-  GetBusLabel(isInput, bus, nBuses, label);
-  if (busChannels == 2)
-    label += channel == 0 ? " L" : " R";
-  else if (busChannels > 2) {
-    label += ' ';
-    label += std::to_string(channel + 1);
-  }
+  const std::vector<ChannelName> channels = NameChannels(*this, isInput);
+  if (pin < 0 || pin >= static_cast<int>(channels.size())) return false;
+  const ChannelName& channel = channels[static_cast<size_t>(pin)];
 
   std::memset(props, 0, sizeof *props);
-  CopyTextForHost(props->label, sizeof props->label, label);
+  CopyTextForHost(props->label, sizeof props->label, channel.name);
   std::string shortLabel = (isInput ? "In" : "Out") + std::to_string(pin + 1);
   CopyTextForHost(props->shortLabel, sizeof props->shortLabel, shortLabel);
   props->flags = kVstPinIsActive;
-  if (busChannels == 2 && channel == 0) props->flags |= kVstPinIsStereo;
+  if (channel.busChannels == 2 && channel.channel == 0) props->flags |= kVstPinIsStereo;
   return true;
 }
 

@@ -1,8 +1,8 @@
 # The Windows installer, made with NSIS's makensis (Debian package nsis) from
 # VANTOnogpu.nsi beside this file. Included by the Windows build after its
-# deliverables' targets:
+# deliverables' targets (cmake/Platform-win32.cmake names it); every build, or
 #   cmake --build build-win --target installer
-# writes build-win/<project>-<version>-win64-setup.exe. It carries the VST 3
+# alone, writes build-win/<project>-<version>-win64-setup.exe. It carries the VST 3
 # bundle, the CLAP file and the VST 2.4 DLL without their debug information (the
 # AAX stand-in has no Windows host to load it) and the licences of the fonts
 # compiled into them.
@@ -57,4 +57,4 @@ add_custom_command(OUTPUT ${VANTO_INSTALLER}
           $<TARGET_FILE:VANTOnogpu_vst2> $<TARGET_FILE:VANTOnogpu_clap>
   COMMENT "Making ${VANTO_INSTALLER}"
   VERBATIM)
-add_custom_target(installer DEPENDS ${VANTO_INSTALLER})
+add_custom_target(installer ALL DEPENDS ${VANTO_INSTALLER})

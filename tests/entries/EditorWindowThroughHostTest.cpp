@@ -8,6 +8,7 @@
 #include "framework/graphics/ICornerResizerControl.h"
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/IPopupMenuControl.h"
+#include "support/ResidentMemory.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
 #include "support/WindowModeLines.h"
@@ -468,18 +469,6 @@ TEST_P(EditorWindowThroughHost, OpeningAndClosingWhileAudioRunsLeavesNothingBehi
   EXPECT_TRUE(WaitFor([&] { return session->ProcessedBlocks() > blocksBefore + 10; }));
 }
 
-// The resident memory of this process in kB, or -1.
-long ResidentKb() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  long kb = -1;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  std::fclose(status);
-  return kb;
-}
-
 // A host that closes and re-opens the editor 200 times, letting each one draw:
 // the resident memory stays within 10 MB of what it was after the first open,
 // since a re-open reuses what the first one decoded.
@@ -496,20 +485,11 @@ TEST_P(EditorWindowThroughHost, ReopeningTheEditorKeepsTheResidentMemoryFlat) {
   }
   Pump(200);
   const long afterCycles = ResidentKb();
-  std::printf("resident memory after the first open %ld kB, after %d re-opens %ld kB\n",
-              afterFirstOpen, kCycles, afterCycles);
   // The last editor still works.
   Said();
   ASSERT_TRUE(ClickAt(kLfX, kSoloY));
   EXPECT_EQ(Told(), (Lines{"begin 14", "perform 14 1.000", "end 14"}));
-#if defined(__SANITIZE_ADDRESS__)
-  // AddressSanitizer holds freed memory in quarantine and pads every block,
-  // so the resident memory says nothing about what the editor keeps.
-  GTEST_SKIP() << "the bound on resident memory means nothing under AddressSanitizer";
-#else
-  constexpr long kBoundKb = 10 * 1024;
-  EXPECT_LE(afterCycles - afterFirstOpen, kBoundKb);
-#endif
+  ExpectReopeningKeptTheMemoryFlat(afterFirstOpen, afterCycles, kCycles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, EditorWindowThroughHost,

@@ -2,6 +2,7 @@
 // level meter that judges the output, the reading of settings and the
 // memory stream that carries the VST 3 state.
 
+#include "tools/host/AudioCompare.h"
 #include "tools/host/CommandLine.h"
 #include "tools/host/LevelMeter.h"
 #include "tools/host/ParameterAssignment.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -73,6 +75,71 @@ TEST(TestSignalTones, FourthToneIsOnlyInTheSide) {
     bool sideOnly = static_cast<int>(k) == TestSignal::kSideOnlyTone;
     EXPECT_NEAR(levels[sideOnly ? 1 : 0].toneDb[k], -20.0, 0.5) << hz[k] << " Hz";
     EXPECT_LT(levels[sideOnly ? 0 : 1].toneDb[k], -50.0) << hz[k] << " Hz";
+  }
+}
+
+// Renders compared bit for bit over the first file's channels, except where one
+// holds an exact zero for a sample below -144 dBFS, or within a tolerance; the
+// line names the first difference in time and the largest.
+TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
+  AudioBuffer base = TestSignal::Generate(kRate, 0.1);
+  base.channels[0][7] = 0.0f;
+  // Zeros where a second render may hold the remains of a silent block.
+  std::fill(base.channels[0].begin(), base.channels[0].begin() + 3, 0.0f);
+  base.channels[1][9] = 0.0f;
+  struct Case {
+    const char* what;
+    void (*change)(AudioBuffer& b);
+    bool same;
+    const char* text;
+    double tolerance = 0.0;
+  };
+  const Case cases[] = {
+      {"identical", [](AudioBuffer&) {}, true, "same samples: 2 channels of 4800 frames"},
+      {"more channels in the second",
+       [](AudioBuffer& b) { b.channels.push_back(std::vector<float>(b.NFrames(), 1.0f)); }, true,
+       "same samples: 2 channels"},
+      {"two samples changed",
+       [](AudioBuffer& b) {
+         b.channels[1][4000] += 1.0f;
+         b.channels[0][4001] += 1.0f;
+       },
+       false, "differ: 2 of 9600 samples, the first at frame 4000 of channel 2"},
+      {"signed zero", [](AudioBuffer& b) { b.channels[0][7] = -0.0f; }, false,
+       "at frame 7 of channel 1"},
+      {"a silent block written as zeros",
+       [](AudioBuffer& b) {
+         b.channels[1][9] = 5.0e-8f;
+         std::fill(b.channels[0].begin(), b.channels[0].begin() + 3, -1.0e-18f);
+       },
+       true, "same samples: 2 channels of 4800 frames, 4 of them below -144 dBFS"},
+      {"a sound at the threshold is no silence", [](AudioBuffer& b) { b.channels[1][9] = 6.0e-8f; },
+       false, "differ: 1 of 9600 samples, the first at frame 9 of channel 2"},
+      {"shorter", [](AudioBuffer& b) { b.channels[0].pop_back(), b.channels[1].pop_back(); }, false,
+       "differ: 4800 and 4799 frames"},
+      {"other rate", [](AudioBuffer& b) { b.sampleRate = 44100.0; }, false,
+       "differ: rates 48000 and 44100 Hz"},
+      {"fewer channels in the second", [](AudioBuffer& b) { b.channels.pop_back(); }, false,
+       "differ: 2 channels, only 1 in the second file"},
+      {"within the tolerance", [](AudioBuffer& b) { b.channels[1][4000] += 0.5f; }, true,
+       "within 0.75: 1 of 9600 samples differ, by at most 0.5 (frame 4000 of channel 2)", 0.75},
+      {"beyond the tolerance: the largest of two differences named",
+       [](AudioBuffer& b) {
+         b.channels[1][4000] += 0.5f;
+         b.channels[0][4001] += 1.0f;
+       },
+       false, "the largest difference 1 at frame 4001 of channel 1", 0.75},
+      {"a NaN is beyond any tolerance",
+       [](AudioBuffer& b) { b.channels[0][5] = std::numeric_limits<float>::quiet_NaN(); }, false,
+       "the largest difference inf at frame 5 of channel 1", 1.0e9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioBuffer other = base;
+    c.change(other);
+    const AudioComparison result = CompareAudio(base, other, c.tolerance);
+    EXPECT_EQ(result.same, c.same);
+    EXPECT_NE(result.text.find(c.text), std::string::npos) << result.text;
   }
 }
 

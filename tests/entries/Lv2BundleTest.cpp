@@ -76,6 +76,10 @@ TEST_F(Lv2Bundle, ValidatesAndListsOnePluginWithItsPortsPresetsAndEditor) {
   EXPECT_EQ(Count(text, "lv2core#enumeration"), 24u);
   EXPECT_EQ(Count(text, "port-props#logarithmic"), 4u);
   EXPECT_EQ(Count(text, "Designation: http://lv2plug.in/ns/lv2core#enabled"), 1u);
+  // Every audio port in its bus's stereo group, as its left or right channel.
+  EXPECT_EQ(Count(text, "Group:       " + std::string(kPluginUri) + "#group_"), 14u);
+  EXPECT_EQ(Count(text, "Designation: http://lv2plug.in/ns/ext/port-groups#left"), 7u);
+  EXPECT_EQ(Count(text, "Designation: http://lv2plug.in/ns/ext/port-groups#right"), 7u);
   EXPECT_NE(text.find("\t\t\t3.0 = \"Mid/Sum\""), std::string::npos);
   for (const char* hidden :
        {"gui_scale", "toggle_tooltips", "enable_keyboard_control", "online_update_check"})
@@ -87,6 +91,14 @@ TEST_F(Lv2Bundle, ValidatesAndListsOnePluginWithItsPortsPresetsAndEditor) {
                            std::istreambuf_iterator<char>());
   EXPECT_EQ(Count(turtle, "units:unit units:hz"), 4u);
   EXPECT_EQ(Count(turtle, "units:unit units:db"), 2u);
+  // An equaliser, as the VST 3 deliverable's "Fx|EQ", so hosts list it with the effects.
+  EXPECT_NE(turtle.find("a lv2:Plugin , lv2:EQPlugin ,"), std::string::npos);
+  // The groups carry the buses' names (the side chain tied to the main input).
+  EXPECT_EQ(Count(turtle, "a pg:InputGroup , pg:StereoGroup"), 2u);
+  EXPECT_EQ(Count(turtle, "a pg:OutputGroup , pg:StereoGroup"), 5u);
+  EXPECT_EQ(Count(turtle, "pg:sideChainOf <" + std::string(kPluginUri) + "#group_in>"), 1u);
+  for (const char* name : {"Main", "Aux", "Output 0", "Output 4"})
+    EXPECT_NE(turtle.find("lv2:name \"" + std::string(name) + "\" .\n"), std::string::npos) << name;
   EXPECT_NE(turtle.find("lv2:minorVersion 7 ;\n    lv2:microVersion 7"), std::string::npos);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/PluginConfig.h"
 #include "framework/vst2/AEffect.h"
+#include "framework/vst2/Vst2HeadlessEditor.h"
+#include "framework/vst2/VstEditorRect.h"
 #include "framework/vst2/VstEffectOpcodes.h"
 #include "framework/vst2/VstParameterProperties.h"
 #include "support/FakeVstHost.h"
@@ -142,6 +144,36 @@ TEST_F(Vst2EntryTest, HasUIZeroClearsTheEditorFlagAtTheFirstDispatcherCall) {
   std::ofstream(dataHome.path() / "VANTOnogpu" / "plugin.ini") << "HasUI=1\n";
   AEffect* withEditor = Create();
   EXPECT_EQ(withEditor->flags, 0x1031);
+}
+
+// The editor's rectangle is its pixel size, closed at scale 1 and open at
+// scale 2, for Ardour 6 pixels shorter, since Ardour's window for it is that
+// much taller than the rectangle (a black band below the editor otherwise).
+TEST_F(Vst2EntryTest, TheEditorsRectangleIsTheSizeTheHostsWindowMustHave) {
+  const struct {
+    const char* product;
+    int height1, height2;
+  } hosts[] = {{"REAPER", 520, 1040}, {"Ardour", 514, 1034}, {"Bitwig Studio", 520, 1040}};
+  for (const auto& h : hosts) {
+    SCOPED_TRACE(h.product);
+    host.productText = h.product;
+    AEffect* effect = Create();
+    ASSERT_NE(effect, nullptr);
+    VstEditorRect* rect = nullptr;
+    ASSERT_EQ(Dispatch(effect, kEffEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->right, 548);
+    EXPECT_EQ(rect->bottom, h.height1);
+    HeadlessEditorRequest open;
+    open.op = HeadlessEditorRequest::kOpen;
+    open.scale = 2.0f;
+    ASSERT_EQ(Dispatch(effect, kEffVendorSpecific, kHeadlessEditorCode, 0, &open), 1);
+    ASSERT_EQ(Dispatch(effect, kEffEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right, 1096);
+    EXPECT_EQ(rect->bottom, h.height2);
+  }
 }
 
 TEST_F(Vst2EntryTest, ParametersThroughTheRecord) {

@@ -301,9 +301,11 @@ set NAME=VALUE, wait MS, quit. Closing the window ends it too.
 generate writes the stereo test signal (tones at 80, 400, 1300, 4500 and
 14000 Hz over pink-ish noise), with --channels N followed by N - 2 silent
 channels (a silent side chain for hosts that read every input from one file); levels prints, per channel, RMS, peak and the
-level of each of those tones, from 0.25 s on. compare reads two sound files
-and prints whether they are the same bit for bit, else their largest sample
-difference and where; it fails (exit code 1) when that is above T (default 0)
-or the files differ in rate, channels or length.
+level of each of those tones, from 0.25 s on.
+compare says whether the first file's channels hold the same samples, bit for
+bit, as the same channels of the second file (at the same rate and length;
+the second file may have more channels), or where they first differ and by how
+much at most; with --tolerance T samples at most T apart count as the same.
+Its exit status is 1 when they differ.
 )";
 }

@@ -2,8 +2,8 @@
 // way a DAW does, processes sound files through it and drives its editor
 // headless. See UsageText.
 
+#include "tools/host/AudioCompare.h"
 #include "tools/host/CommandLine.h"
-#include "tools/host/CompareAudio.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/LevelMeter.h"
 #include "tools/host/OpenPlugin.h"
@@ -84,13 +84,6 @@ void RunParams(const CommandLine& line) {
                 host->ParameterDisplay(p.index).c_str());
 }
 
-int RunCompare(const CommandLine& line) {
-  const AudioDifference d =
-      CompareAudio(ReadAudioFile(line.files[0]), ReadAudioFile(line.files[1]));
-  std::printf("%s\n", DescribeDifference(d).c_str());
-  return d.sameShape && d.largest <= line.tolerance ? 0 : 1;
-}
-
 void RunLevels(const CommandLine& line) {
   for (const std::string& file : line.files) {
     std::printf("%s\n", file.c_str());
@@ -135,8 +128,12 @@ int main(int argc, char** argv) {
     case CommandLine::Command::Levels:
       RunLevels(line);
       break;
-    case CommandLine::Command::Compare:
-      return RunCompare(line);
+    case CommandLine::Command::Compare: {
+      const AudioComparison result =
+          CompareAudio(ReadAudioFile(line.files[0]), ReadAudioFile(line.files[1]), line.tolerance);
+      std::printf("%s\n", result.text.c_str());
+      return result.same ? 0 : 1;
+    }
     }
     return 0;
   } catch (const UsageError& e) {

@@ -1,7 +1,7 @@
-// The process's shared film strips and font faces: made once while anything
-// holds them, shared by every editor, released with the last holder, kept for
-// two draw scales a strip, made anew for bytes that are not compiled in, and
-// used by editors on several threads at once.
+// The process's shared film strips and font faces: made once, shared by every
+// editor, strips released with the last holder and faces kept for the
+// library's life, strips kept for two draw scales, both made anew for bytes
+// that are not compiled in, and used by editors on several threads at once.
 
 #include "framework/graphics/SharedResources.h"
 #include "framework/graphics/BitmapImage.h"
@@ -22,11 +22,13 @@ std::span<const unsigned char> Embedded(const char* name) {
   return ResourceLibrary::Embedded().Find(name);
 }
 
-TEST(SharedResources, MadeOnceWhileHeldAndReleasedWithTheLastHolder) {
+TEST(SharedResources, MadeOnceAndStripsReleasedWithTheLastHolderFacesKept) {
   ASSERT_EQ(SharedResources::Held().holders, 0) << "no plug-in or editor lives here";
   const auto knob = Embedded("KNOB_VOL@2X.PNG");
   const auto font = Embedded("VERDANA.TTF");
   std::shared_ptr<const SharedPixels> kept;
+  cairo_font_face_t* face = nullptr;
+  int faces = 0;
   {
     auto first = std::make_unique<SharedResources::Hold>();
     SharedResources::Hold second;
@@ -38,7 +40,7 @@ TEST(SharedResources, MadeOnceWhileHeldAndReleasedWithTheLastHolder) {
     EXPECT_EQ(scaled.frameHeight, 100);
     EXPECT_EQ(SharedResources::Scaled(knob, kept, 1.0f, 31, false).pixels, scaled.pixels);
 
-    cairo_font_face_t* face = SharedResources::FontFace(font);
+    face = SharedResources::FontFace(font);
     cairo_font_face_t* again = SharedResources::FontFace(font);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face, again);
@@ -50,18 +52,25 @@ TEST(SharedResources, MadeOnceWhileHeldAndReleasedWithTheLastHolder) {
     EXPECT_EQ(held.holders, 1);
     EXPECT_EQ(held.strips, 1);
     EXPECT_EQ(held.scaled, 1);
-    EXPECT_EQ(held.faces, 1);
+    faces = held.faces;
+    EXPECT_GE(faces, 1);
   }
   const SharedResources::Counts none = SharedResources::Held();
-  EXPECT_EQ(none.holders + none.strips + none.scaled + none.faces, 0);
+  EXPECT_EQ(none.holders + none.strips + none.scaled, 0);
   EXPECT_EQ(kept->Width(), 200) << "a user keeps its strip";
-  // With nobody holding them nothing is kept: each call decodes anew.
+  // With nobody holding them no strips are kept: each call decodes anew.
   EXPECT_NE(SharedResources::Strip(knob), SharedResources::Strip(knob));
   EXPECT_EQ(SharedResources::Held().strips, 0);
+  // The face stays, so that cairo's scaled fonts of it serve the next editor.
+  EXPECT_EQ(none.faces, faces);
+  cairo_font_face_t* later = SharedResources::FontFace(font);
+  EXPECT_EQ(later, face);
+  cairo_font_face_destroy(later);
 }
 
 TEST(SharedResources, BytesThatAreNotCompiledInAreMadeForTheCallerAlone) {
   SharedResources::Hold hold;
+  const int facesBefore = SharedResources::Held().faces;
   const auto png = Embedded("BYPASS@2X.PNG");
   const std::vector<unsigned char> copy(png.begin(), png.end());
   const auto a = SharedResources::Strip(copy);
@@ -78,7 +87,8 @@ TEST(SharedResources, BytesThatAreNotCompiledInAreMadeForTheCallerAlone) {
   cairo_font_face_destroy(face);
   cairo_font_face_destroy(other);
   const SharedResources::Counts held = SharedResources::Held();
-  EXPECT_EQ(held.strips + held.scaled + held.faces, 0);
+  EXPECT_EQ(held.strips + held.scaled, 0);
+  EXPECT_EQ(held.faces, facesBefore);
 
   const std::vector<unsigned char> junk = {1, 2, 3};
   EXPECT_FALSE(SharedResources::Strip(junk));

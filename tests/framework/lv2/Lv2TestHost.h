@@ -6,6 +6,7 @@
 // and the atoms of the editor-settings messages.
 
 #include "core/VANTOnogpu.h"
+#include "support/Lv2UridMap.h"
 
 #include <gtest/gtest.h>
 #include <lv2/atom/forge.h>
@@ -20,25 +21,6 @@
 #include <vector>
 
 inline const char* const kTestPluginUri = "https://www.marlowtone.example/plugins/VANTOnogpu";
-
-class UridMap {
-public:
-  UridMap() : map{this, &UridMap::Map} {}
-  LV2_URID Id(const std::string& uri) {
-    for (size_t i = 0; i < uris.size(); ++i)
-      if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
-    uris.push_back(uri);
-    return static_cast<LV2_URID>(uris.size());
-  }
-  LV2_URID_Map map;
-  LV2_Feature feature{LV2_URID__map, &map};
-
-private:
-  static LV2_URID Map(LV2_URID_Map_Handle handle, const char* uri) {
-    return static_cast<UridMap*>(handle)->Id(uri);
-  }
-  std::vector<std::string> uris;
-};
 
 // What a state save stored: one value per key.
 struct StoredState {
