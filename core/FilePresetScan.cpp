@@ -5,30 +5,17 @@
 #include "state/PresetBuilders.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-struct FolderEntry {
-  std::string name;
-  bool regularFile;
-};
 
 // Every entry of the folder, sorted by name; false when the folder cannot be
 // read. (The platform's folder scan also lists "." and "..", so its rule of
 // stopping below two entries stops only for a folder it cannot read.)
 bool ScanFolderSorted(const std::string& folder, std::vector<FolderEntry>& entries) {
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return false;
-  for (; it != std::filesystem::directory_iterator() && !error; it.increment(error)) {
-    std::error_code typeError;
-    entries.push_back({it->path().filename().string(), it->is_regular_file(typeError)});
-  }
+  if (!ListFolder(folder, entries)) return false;
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   return true;

@@ -2,8 +2,7 @@
 
 #include "framework/IPlugAPIBase.h"
 #include "framework/graphics/IGraphics.h"
-
-#include <poll.h>
+#include "framework/graphics/PlatformGraphics.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,8 +40,7 @@ void EditorThread::Run() {
       }
     }
     // Wakes for the window's events, or when the next frame is due.
-    pollfd watch{fd, POLLIN, 0};
-    ::poll(&watch, fd >= 0 ? 1 : 0, frameMs);
+    WaitForWindowEvents(fd, frameMs);
     std::lock_guard<std::recursive_mutex> hold(lock);
     if (IGraphics* ui = plugin.GetUI()) ui->OnFrameTimer();
     const auto now = Clock::now();

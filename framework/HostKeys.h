@@ -3,6 +3,7 @@
 #include "framework/graphics/IKeyPress.h"
 
 #include <cstdint>
+#include <string>
 
 // Keys that a host forwards to the editor (VST 3 onKeyDown/onKeyUp, VST 2.4
 // effEditKeyDown/effEditKeyUp): the typed character, the host's virtual key
@@ -33,3 +34,19 @@ enum HostKeyModifier : int {
 // The editor's key press for a host's key; empty when the key is neither a
 // printable character nor an editing key.
 IKeyPress KeyPressFromHost(uint32_t character, int virtualKey, int modifiers);
+
+// A key as a host passes it to a plug-in's editor: the typed character (0
+// for none), the interfaces' virtual key code (0 for none) and modifier bits,
+// and a name to print ("q", "space", "Return").
+struct HostKeyEvent {
+  bool down = true;
+  uint32_t character = 0;
+  int virtualKey = 0;
+  int modifiers = 0;
+  std::string name;
+};
+
+// The host's key for a key press its window received (the reverse of
+// KeyPressFromHost); keypadEnter tells the keypad's Enter from Return. An
+// empty name for keys that neither type a character nor are editing keys.
+HostKeyEvent HostKeyFromKeyPress(const IKeyPress& press, bool down, bool keypadEnter = false);

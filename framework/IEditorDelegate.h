@@ -40,6 +40,11 @@ public:
   // The open editor, or null.
   IGraphics* GetUI() const { return graphics.get(); }
   bool EditorIsOpen() const { return graphics != nullptr && windowOpen; }
+  // Whether the open editor's window draws and ticks the idle timer on timers
+  // of its own (see IGraphics::DrivesItself): then the layers drive neither.
+  bool EditorDrivesItself() const { return EditorIsOpen() && graphics->DrivesItself(); }
+  // A tick of the plug-in's idle timer from such a window.
+  virtual void TickIdleTimer() {}
 
   // Builds the editor (closing one still open first), gives a re-opened editor
   // the size and scale it had when it was last closed, opens its window inside

@@ -58,6 +58,8 @@ public:
   // The idle work of each timer tick (also run by RunIdleTasks' caller).
   virtual void RunIdleTasks() {}
   IdleTimer& GetTimer() { return *timer; }
+  // The editor's window ticks the idle timer (a layer adds its own idle work).
+  void TickIdleTimer() override { timer->Fire(); }
   // One timer tick: queued host values reach the controls, then RunIdleTasks.
   void OnTimerTick();
 

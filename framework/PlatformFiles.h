@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
-// File-system calls of the platform. Paths are UTF-8 and go to the file
-// system as they are.
+// File-system calls of the platform (framework/x11 for Linux, framework/win32
+// for Windows). Paths are UTF-8 throughout the plug-in; each platform hands
+// them to its file system in the form that one takes.
 
-constexpr char kPathSeparator = '/';
+// The separator the plug-in joins path elements with: '/' on Linux, '\' on
+// Windows.
+extern const char kPathSeparator;
 
-// The per-user local application-data folder, without a trailing separator:
-// $XDG_DATA_HOME when it is an absolute path, else $HOME/.local/share, else
-// the home folder of the user's account entry + "/.local/share". Returns ""
-// when none of these can be determined; callers that append a name to it then
-// point into the root folder, where only the administrator can create files.
+// The per-user local application-data folder, without a trailing separator.
+// Returns "" when it cannot be determined; callers that append a name to it
+// then point into the root folder, where only the administrator can create
+// files.
 std::string GetLocalAppDataFolder();
 
 // True when something (file, folder or other) exists under the path.
@@ -24,13 +27,29 @@ bool PathExists(const std::string& path);
 bool MakeDirectory(const std::string& path);
 
 // Creates the folder and every missing folder above it, each readable by the
-// user alone (the permissions the XDG base-directory rules ask for a data
-// home). Returns whether a folder exists under the path afterwards.
+// user alone where the platform sets such rights. Returns whether a folder
+// exists under the path afterwards.
 bool MakeUserDirectoryTree(const std::string& path);
 
-// Opens a file for reading in binary mode; null when it cannot be opened.
-// The caller closes it with std::fclose, or hands it to a FilePtr.
+// Opens a regular file for reading in binary mode; null when it cannot be
+// opened or is no regular file (a folder, a device). The caller closes it with
+// std::fclose, or hands it to a FilePtr.
 std::FILE* OpenFileForReading(const std::string& path);
+
+// Creates the file, or empties the one there, for writing in binary mode;
+// null when it cannot be opened.
+std::FILE* OpenFileForWriting(const std::string& path);
+
+// One entry of a folder: its name (UTF-8, no path) and whether it is a
+// regular file.
+struct FolderEntry {
+  std::string name;
+  bool regularFile = false;
+};
+
+// Every entry of the folder other than "." and "..", in the order the file
+// system gives them; false when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
 
 // Owns an open file and closes it.
 struct FileCloser {

@@ -6,7 +6,9 @@
 #   4. each fuzzer for a short run, when clang is present;
 #   5. Debian's Ardour scanning and running both deliverables;
 #   6. the install rules, the per-user install and the Debian package (as root
-#      also installing it, Ardour finding it, and removing it).
+#      also installing it, Ardour finding it, and removing it);
+#   7. the Windows deliverables: cross-built, their tests under Wine, their
+#      renders and states against the Linux ones (scripts/windows-check.sh).
 # The editor's window tests start a virtual X server (Xvfb) of their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,22 @@ jobs=$(nproc)
 WITH_ARDOUR=1 bash scripts/install-deps.sh
 
 export XDG_DATA_HOME="$(mktemp -d)"   # tests never touch the real data folder
-trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+# The Windows build's libraries (cached outside the clone; cairo's configure is
+# mostly one core's work) build in a session of their own while the Linux
+# steps run; the Windows step waits for them.
+win_deps_log=$(mktemp)
+win_deps=
+if [ -x scripts/windows-check.sh ]; then
+  setsid bash scripts/build-win-deps.sh >"$win_deps_log" 2>&1 &
+  win_deps=$!
+fi
+cleanup() {
+  if [ -n "$win_deps" ]; then
+    kill -- -"$win_deps" 2>/dev/null || true
+  fi
+  rm -rf "$XDG_DATA_HOME" "$win_deps_log"
+}
+trap cleanup EXIT
 
 step() { printf '\n=== %s\n' "$*"; }
 
@@ -54,6 +71,16 @@ fi
 if [ -x scripts/install-check.sh ]; then
   step "Installing: cmake --install, per-user, Debian package"
   bash scripts/install-check.sh build
+fi
+
+if [ -x scripts/windows-check.sh ]; then
+  step "Windows deliverables under Wine"
+  deps_status=0
+  wait "$win_deps" || deps_status=$?
+  win_deps=
+  cat "$win_deps_log"
+  [ "$deps_status" = 0 ] || exit "$deps_status"
+  bash scripts/windows-check.sh build
 fi
 
 step "All tests passed"

@@ -1,7 +1,7 @@
 #include "state/PresetBuilders.h"
 
+#include "framework/AnsiCodePage.h"
 #include "framework/IPluginBase.h"
-#include "state/AnsiCodePage.h"
 #include "state/IXMLParameters.h"
 #include "state/StateChunk.h"
 

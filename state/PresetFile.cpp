@@ -1,8 +1,8 @@
 #include "state/PresetFile.h"
 
+#include "framework/AnsiCodePage.h"
 #include "framework/IPlugAPIBase.h"
 #include "framework/PlatformFiles.h"
-#include "state/AnsiCodePage.h"
 #include "state/GuardedXmlParse.h"
 #include "state/IXMLParameters.h"
 #include "state/PresetXMLDocument.h"
@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -24,8 +23,6 @@ constexpr const char* kTraceFormat = "%d %s %f";
 bool ReadPresetFileText(const std::string& path, std::string& text) {
   FilePtr file(OpenFileForReading(path));
   if (!file) return false;
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
 
   std::string raw;
   char buffer[8192];
@@ -87,7 +84,7 @@ bool WritePresetFile(const IPluginBase& plugin, const IXMLPreset& options, const
   }
   const std::string text = PrintPresetDocument(doc);
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFileForWriting(path);
   if (file == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   ok = std::ferror(file) == 0 && ok;

@@ -2,6 +2,7 @@
 
 #include "core/IParam.h"
 #include "framework/IPluginBase.h"
+#include "framework/PlatformFiles.h"
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/UrlOpener.h"
 
@@ -168,7 +169,8 @@ void IBInfoMenuMT::OnPluginMenuSelection(IPopupMenu* chosenMenu, int) {
     } else if (k == manualItem) {
       // The manual is the file named after the plug-in in the data folder.
       if (!dataFolder.empty())
-        OpenAddress(FileUrl(dataFolder + "/" + delegate->GetPluginName() + " manual.pdf"));
+        OpenAddress(
+            FileUrl(dataFolder + kPathSeparator + delegate->GetPluginName() + " manual.pdf"));
     } else if (k == changelogItem) {
       OpenAddress(changelogUrl);
     } else if (k == dataFolderItem) {

@@ -5,8 +5,6 @@
 #include "framework/vst3/ModuleHandle.h"
 #include "framework/vst3/PluginFactory.h"
 
-#include <dlfcn.h>
-
 #define VANTO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -42,17 +40,10 @@ VANTO_EXPORT bool ModuleExit() {
   return true;
 }
 
-// Keeps the module's handle for hosts that do not call ModuleEntry.
+// Keeps the module's handle for hosts that do not call ModuleEntry (every
+// Windows host: there the loader calls InitDll after loading the module).
 VANTO_EXPORT bool InitDll() {
-  if (GetModuleHandle() == nullptr) {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&InitDll), &info) != 0 && info.dli_fname != nullptr) {
-      if (void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD)) {
-        SetModuleHandle(handle);
-        dlclose(handle); // the module stays loaded; only the extra reference goes
-      }
-    }
-  }
+  if (LoadedModuleHandle() == nullptr) SetModuleHandle(FindOwnModuleHandle());
   return true;
 }
 

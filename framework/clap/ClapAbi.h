@@ -306,14 +306,42 @@ struct PluginRender {
 // --- Editor ---
 
 inline constexpr const char* kWindowApiX11 = "x11";
+inline constexpr const char* kWindowApiWin32 = "win32";
 
 struct Window {
   const char* api;
   union {
-    unsigned long x11;
+    unsigned long x11; // an X11 window id
+    void* win32;       // an HWND
     void* ptr;
   };
 };
+
+// The window API of this build's platform, and a window record of it for a
+// native window (an X11 window id or an HWND) and back.
+#if defined(_WIN32)
+inline constexpr const char* kWindowApiNative = kWindowApiWin32;
+inline Window NativeWindow(uintptr_t handle) {
+  Window window{};
+  window.api = kWindowApiWin32;
+  window.win32 = reinterpret_cast<void*>(handle);
+  return window;
+}
+inline uintptr_t NativeHandle(const Window& window) {
+  return reinterpret_cast<uintptr_t>(window.win32);
+}
+#else
+inline constexpr const char* kWindowApiNative = kWindowApiX11;
+inline Window NativeWindow(uintptr_t handle) {
+  Window window{};
+  window.api = kWindowApiX11;
+  window.x11 = static_cast<unsigned long>(handle);
+  return window;
+}
+inline uintptr_t NativeHandle(const Window& window) {
+  return static_cast<uintptr_t>(window.x11);
+}
+#endif
 
 struct GuiResizeHints {
   bool canResizeHorizontally;

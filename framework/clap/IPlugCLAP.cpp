@@ -7,6 +7,7 @@
 #include "framework/ParamValueText.h"
 #include "framework/SilentChannel.h"
 #include "framework/clap/ClapHeadlessEditor.h"
+#include "framework/graphics/PlatformGraphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -352,7 +353,7 @@ const void* IPlugCLAP::GetExtension(const char* id) const {
   if (std::strcmp(id, kExtHeadlessEditor) == 0) return &kHeadlessExtension;
   // The idle timer runs with or without an editor.
   if (std::strcmp(id, kExtTimerSupport) == 0) return &kClapTimerExtension;
-  if (!CanOpenEditor()) return nullptr;
+  if (!CanOpenEditor() || !PlatformHasEditorWindow()) return nullptr;
   if (std::strcmp(id, kExtGui) == 0) return &kClapGuiExtension;
   if (std::strcmp(id, kExtPosixFdSupport) == 0) return &kClapFdExtension;
   return nullptr;

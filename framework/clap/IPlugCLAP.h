@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/EmbeddedEditor.h"
 #include "framework/HeadlessEditor.h"
 #include "framework/IPlugAPIBase.h"
 #include "framework/IPlugProcessor.h"
 #include "framework/InstanceInfo.h"
 #include "framework/clap/ClapAbi.h"
 #include "framework/clap/ClapEditQueue.h"
-#include "framework/x11/EmbeddedEditor.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,9 @@
-// The editor of the CLAP build: embedded in the host's X11 window and run on
-// the host's main thread by the host's timers (the frame timer while the
-// editor is open) and its watch of the editor's display connection; a host
-// without timers gets the editor run on a thread of the plug-in's own.
+// The editor of the CLAP build: embedded in the host's window (X11 or
+// win32). On X11 it runs on the host's main thread by the host's timers (the
+// frame timer while the editor is open) and its watch of the editor's display
+// connection, and a host without timers gets the editor run on a thread of
+// the plug-in's own; a Windows editor window runs on timers of its own in the
+// host's message loop.
 
 #include "framework/clap/IPlugCLAP.h"
 
@@ -28,7 +30,7 @@ bool GuiIsApiSupported(const Plugin* p, const char* api, bool isFloating) {
 
 bool GuiGetPreferredApi(const Plugin* p, const char** api, bool* isFloating) {
   if (Self(p) == nullptr || api == nullptr || isFloating == nullptr) return false;
-  *api = kWindowApiX11;
+  *api = kWindowApiNative;
   *isFloating = false;
   return true;
 }
@@ -116,7 +118,8 @@ const PluginTimerSupport kClapTimerExtension{TimerOnTimer};
 const PluginPosixFdSupport kClapFdExtension{FdOnFd};
 
 bool IPlugCLAP::GuiIsApiSupported(const char* api, bool isFloating) const {
-  return api != nullptr && std::strcmp(api, kWindowApiX11) == 0 && !isFloating && CanOpenEditor();
+  return api != nullptr && std::strcmp(api, kWindowApiNative) == 0 && !isFloating &&
+         CanOpenEditor();
 }
 
 std::unique_lock<std::recursive_mutex> IPlugCLAP::HoldEditor() {
@@ -197,16 +200,16 @@ bool IPlugCLAP::GuiSetSize(uint32_t width, uint32_t height) {
 bool IPlugCLAP::GuiSetParent(const Window* window) {
   if (OffMainThread("gui.set_parent")) return false;
   if (!guiCreated || window == nullptr || window->api == nullptr ||
-      std::strcmp(window->api, kWindowApiX11) != 0 || window->x11 > UINT32_MAX ||
-      embeddedEditor.IsOpen())
+      std::strcmp(window->api, kWindowApiNative) != 0 || embeddedEditor.IsOpen())
     return false;
-  if (!embeddedEditor.Open(static_cast<uint32_t>(window->x11))) return false;
+  if (!embeddedEditor.Open(NativeHandle(*window))) return false;
   RegisterEditorSources();
   if (pendingWidth > 0 && pendingHeight > 0)
     GetUI()->FollowHostSize(static_cast<int>(std::min<uint32_t>(pendingWidth, 1u << 16)),
                             static_cast<int>(std::min<uint32_t>(pendingHeight, 1u << 16)));
   pendingWidth = pendingHeight = 0;
-  if (frameTimerId == kInvalidId) ownThread = std::make_unique<EditorThread>(*this);
+  if (frameTimerId == kInvalidId && !EditorDrivesItself())
+    ownThread = std::make_unique<EditorThread>(*this);
   return true;
 }
 
@@ -237,6 +240,8 @@ bool IPlugCLAP::ConstrainEditorSize(int& width, int& height) {
 }
 
 void IPlugCLAP::RegisterEditorSources() {
+  // A window on timers of its own needs neither timers nor a watch.
+  if (EditorDrivesItself()) return;
   if (hostTimers != nullptr && frameTimerId == kInvalidId) {
     Id id = kInvalidId;
     const int fps = GetUI() ? std::max(GetUI()->FPS(), 1) : 60;
@@ -258,7 +263,8 @@ void IPlugCLAP::UnregisterEditorSources() {
 
 void IPlugCLAP::OnTimer(Id timerId) {
   if (timerId == kInvalidId) return;
-  if (timerId == idleTimerId) GetTimer().Fire();
+  // A window on timers of its own ticks the idle timer while it is open.
+  if (timerId == idleTimerId && !EditorDrivesItself()) GetTimer().Fire();
   if (timerId == frameTimerId) {
     // Without an idle timer of its own the frame timer ticks it too.
     if (idleTimerId == kInvalidId)

@@ -43,11 +43,22 @@ IGraphics::~IGraphics() {
 }
 
 int IGraphics::PixelWidth() const {
-  return std::max(1, static_cast<int>(std::lround(width * drawScale)));
+  return std::max(1, static_cast<int>(std::lround(width * GetTotalScale())));
 }
 
 int IGraphics::PixelHeight() const {
-  return std::max(1, static_cast<int>(std::lround(height * drawScale)));
+  return std::max(1, static_cast<int>(std::lround(height * GetTotalScale())));
+}
+
+void IGraphics::SetScreenScale(float scale, bool notifyHost) {
+  if (!(scale > 0.0f) || scale == screenScale) return;
+  screenScale = scale;
+  surface->SetPixelSize(PixelWidth(), PixelHeight());
+  MakeContext();
+  HideTooltip();
+  SetAllControlsDirty();
+  if (notifyHost && delegate.GetUI() == this)
+    delegate.EditorResizeFromUI(PixelWidth(), PixelHeight());
 }
 
 void IGraphics::Resize(int newWidth, int newHeight, float newScale) {
@@ -93,31 +104,31 @@ void IGraphics::FollowHostSize(int pixelWidth, int pixelHeight) {
     int w = pixelWidth;
     int h = pixelHeight;
     ConstrainPixelSize(w, h);
-    Resize(static_cast<int>(std::lround(w / drawScale)),
-           static_cast<int>(std::lround(h / drawScale)), drawScale);
+    Resize(static_cast<int>(std::lround(w / GetTotalScale())),
+           static_cast<int>(std::lround(h / GetTotalScale())), drawScale);
   }
   followingHost = false;
 }
 
 float IGraphics::ScaleToFit(int pixelWidth, int pixelHeight) const {
-  // The largest scale whose picture fits both sides.
+  // The largest draw scale whose picture fits both sides.
   const float scale = std::min(static_cast<float>(pixelWidth) / static_cast<float>(width),
                                static_cast<float>(pixelHeight) / static_cast<float>(height));
-  return std::clamp(scale, minScale, maxScale);
+  return std::clamp(scale / screenScale, minScale, maxScale);
 }
 
 void IGraphics::ConstrainPixelSize(int& pixelWidth, int& pixelHeight) const {
   if (resizeMode == ResizeMode::Scale) {
-    const float scale = ScaleToFit(pixelWidth, pixelHeight);
+    const float scale = ScaleToFit(pixelWidth, pixelHeight) * screenScale;
     pixelWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     pixelHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
   } else {
-    const int w =
-        std::clamp(static_cast<int>(std::lround(pixelWidth / drawScale)), minWidth, maxWidth);
+    const float scale = GetTotalScale();
+    const int w = std::clamp(static_cast<int>(std::lround(pixelWidth / scale)), minWidth, maxWidth);
     const int h =
-        std::clamp(static_cast<int>(std::lround(pixelHeight / drawScale)), minHeight, maxHeight);
-    pixelWidth = std::max(1, static_cast<int>(std::lround(w * drawScale)));
-    pixelHeight = std::max(1, static_cast<int>(std::lround(h * drawScale)));
+        std::clamp(static_cast<int>(std::lround(pixelHeight / scale)), minHeight, maxHeight);
+    pixelWidth = std::max(1, static_cast<int>(std::lround(w * scale)));
+    pixelHeight = std::max(1, static_cast<int>(std::lround(h * scale)));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/graphics/SharedResources.h"
 #include "framework/graphics/TextStyle.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,8 +59,18 @@ public:
   int Width() const { return width; }
   int Height() const { return height; }
   float GetDrawScale() const { return drawScale; }
+  // The screen's scale under the draw scale (a window's DPI over 96 on
+  // Windows; 1.0 headless and on X11): the window's pixels per editor unit
+  // are their product, and bitmaps and text are drawn at that.
+  float GetScreenScale() const { return screenScale; }
+  float GetTotalScale() const { return drawScale * screenScale; }
+  // The window moved to a screen of another scale: the picture is made anew
+  // at the new pixel size, and the host is asked for a window of that size
+  // when notifyHost is set (an open editor's window changing screens).
+  void SetScreenScale(float scale, bool notifyHost);
   int FPS() const { return fps; }
   IRect GetBounds() const { return {0.0f, 0.0f, float(width), float(height)}; }
+  // The editor's size in the window's pixels: design size times total scale.
   int PixelWidth() const;
   int PixelHeight() const;
   // Resizes the editor to a design size at a draw scale, kept within the
@@ -89,11 +100,19 @@ public:
     return false;
   }
   virtual void CloseWindow() {}
+  // The editor's own window (an X11 window id, an HWND), 0 without one.
+  virtual uintptr_t WindowHandle() const { return 0; }
+  // Shows or hides the editor's window within the host's (it opens shown).
+  virtual void ShowWindow(bool shown) { (void)shown; }
   // The window's file descriptor, readable when its events wait; -1 without
   // a window.
   virtual int WindowFileDescriptor() const { return -1; }
   // Handles the window's waiting events; never waits for more.
   virtual void ProcessWindowEvents() {}
+  // True while the window draws its frames and ticks the plug-in's idle
+  // timer on timers of its own, which the host's message loop dispatches
+  // (Windows): the interface layers then drive neither.
+  virtual bool DrivesItself() const { return false; }
   // The window's frame timer, run by the host's run loop or idle calls: the
   // waiting events, then OnTimer with the time now.
   bool OnFrameTimer();
@@ -310,6 +329,7 @@ private:
   int height;
   int fps;
   float drawScale;
+  float screenScale = 1.0f;
   int minWidth = 1, maxWidth = 1 << 15, minHeight = 1, maxHeight = 1 << 15;
   float minScale = 0.1f, maxScale = 10.0f;
   int resizeCount = 0;

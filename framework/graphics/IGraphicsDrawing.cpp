@@ -58,7 +58,7 @@ void IGraphics::MakeContext() {
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  cairo_scale(cr, drawScale, drawScale);
+  cairo_scale(cr, GetTotalScale(), GetTotalScale());
   MarkRegionDirty(GetBounds());
 }
 
@@ -176,12 +176,13 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRect& bounds, int frame
   if (image == nullptr) return;
   const int n = bitmap.N();
   const bool horizontal = bitmap.GetFramesAreHorizontal();
-  const BitmapImage::Scaled& frames = image->ScaledFrames(drawScale, n, horizontal);
+  const float scale = GetTotalScale();
+  const BitmapImage::Scaled& frames = image->ScaledFrames(scale, n, horizontal);
   const int k = std::clamp(frame, 1, n) - 1;
   // The frame's top-left corner on a whole pixel: the scaled frames are then
   // copied pixel for pixel, crisp at any scale.
-  const double px = std::round((bounds.MW() - bitmap.FW() / 2.0) * drawScale);
-  const double py = std::round((bounds.MH() - bitmap.FH() / 2.0) * drawScale);
+  const double px = std::round((bounds.MW() - bitmap.FW() / 2.0) * scale);
+  const double py = std::round((bounds.MH() - bitmap.FH() / 2.0) * scale);
   const double offsetX = horizontal ? static_cast<double>(k) * frames.frameWidth : 0.0;
   const double offsetY = horizontal ? 0.0 : static_cast<double>(k) * frames.frameHeight;
 
@@ -231,7 +232,7 @@ void IGraphics::Draw() {
   // Whole pixels that hold a dirty rectangle.
   auto addRegion = [&](const IRect& r) {
     if (r.Empty()) return;
-    const double s = drawScale;
+    const double s = GetTotalScale();
     const IRect p{static_cast<float>(std::max(0.0, std::floor(r.L * s))),
                   static_cast<float>(std::max(0.0, std::floor(r.T * s))),
                   static_cast<float>(std::min(pw, std::ceil(r.R * s))),
@@ -281,10 +282,10 @@ void IGraphics::DrawRegion(const IRect& pixels) {
   cairo_set_source_rgb(cr, 0.0, 0.0, 0.0);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_scale(cr, drawScale, drawScale);
+  const float scale = GetTotalScale();
+  cairo_scale(cr, scale, scale);
 
-  const IRect region{pixels.L / drawScale, pixels.T / drawScale, pixels.R / drawScale,
-                     pixels.B / drawScale};
+  const IRect region{pixels.L / scale, pixels.T / scale, pixels.R / scale, pixels.B / scale};
   for (auto& control : controls)
     if (control->GetRECT().Intersects(region)) control->Draw(*this);
   if (cornerResizer && cornerResizer->GetRECT().Intersects(region)) cornerResizer->Draw(*this);

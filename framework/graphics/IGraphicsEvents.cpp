@@ -233,7 +233,7 @@ void IGraphics::HideMouseCursor(bool hide, bool restorePosition) {
     restoredX = mouseX = hiddenX;
     restoredY = mouseY = hiddenY;
     ++restoreCount;
-    surface->MoveCursor(hiddenX * drawScale, hiddenY * drawScale);
+    surface->MoveCursor(hiddenX * GetTotalScale(), hiddenY * GetTotalScale());
   }
   surface->ShowCursor(true);
 }
@@ -245,8 +245,8 @@ void IGraphics::SetMouseCursor(CursorShape shape) {
 
 void IGraphics::StartResizeDrag() {
   resizeDrag = true;
-  resizeStartX = mouseX * drawScale;
-  resizeStartY = mouseY * drawScale;
+  resizeStartX = mouseX * GetTotalScale();
+  resizeStartY = mouseY * GetTotalScale();
   resizeStartW = width;
   resizeStartH = height;
   resizeStartScale = drawScale;
@@ -255,16 +255,17 @@ void IGraphics::StartResizeDrag() {
 
 void IGraphics::DragResize(float x, float y) {
   // The pointer in pixels, which is what the window's size follows.
-  const float px = x * drawScale;
-  const float py = y * drawScale;
+  const float px = x * GetTotalScale();
+  const float py = y * GetTotalScale();
   if (resizeMode == ResizeMode::Scale) {
     // The scale grows with the pointer's distance along the diagonal.
     const float start = resizeStartX + resizeStartY;
     if (start <= 0.0f) return;
     Resize(width, height, resizeStartScale * (px + py) / start);
   } else {
-    const int w = static_cast<int>(std::lround(resizeStartW + (px - resizeStartX) / drawScale));
-    const int h = static_cast<int>(std::lround(resizeStartH + (py - resizeStartY) / drawScale));
+    const float scale = GetTotalScale();
+    const int w = static_cast<int>(std::lround(resizeStartW + (px - resizeStartX) / scale));
+    const int h = static_cast<int>(std::lround(resizeStartH + (py - resizeStartY) / scale));
     Resize(w, h, drawScale);
   }
 }

@@ -1,35 +1,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-// Opening an address in the user's browser or file manager with the
-// desktop's opener, xdg-open. Only http, https and file addresses are handed
-// over; web addresses only while the machine has a network route (a local
-// folder needs none).
+// Opening an address in the user's browser or file manager through the
+// platform's opener (framework/x11: xdg-open; framework/win32: the shell's
+// "open" verb, asked only while Windows reports an internet connection).
 
-// True for "http://..." and "https://..." with something after the scheme,
-// and for "file://" followed by an absolute path; never with control characters.
-bool IsOpenableUrl(const std::string& url);
-bool IsWebUrl(const std::string& url);
-
-// The address of a local file or folder: "file://" + the absolute path; empty
-// for a relative path.
+// The address of a local file or folder given by its absolute path; empty
+// when the path is not absolute.
 std::string FileUrl(const std::string& absolutePath);
 
-// Whether a default route exists (IPv4 or IPv6) in the kernel's route tables,
-// read from the given files (/proc/net/route and /proc/net/ipv6_route).
-bool HasDefaultRoute(const std::string& ipv4Routes = "/proc/net/route",
-                     const std::string& ipv6Routes = "/proc/net/ipv6_route");
-
-// Starts a program from PATH with these arguments (argv[0] first) without a
-// shell, in a session of its own so that it outlives the host; the short-lived
-// starter process is reaped later, never waited for. False when nothing could
-// be started.
-bool LaunchDetached(const std::vector<std::string>& argv);
-// Reaps started processes that have ended; returns how many are still running.
-int ReapLaunchedProcesses();
-
-// The editor's default opener: checks the address (and the route for web
-// addresses), then runs xdg-open with it.
+// The editor's default opener. True when the address was handed over.
 bool OpenUrlWithSystem(const std::string& url);
+
+// Tidies up after openers that have ended (the editor calls it on its timer);
+// returns how many are still running.
+int ReapLaunchedProcesses();

@@ -349,8 +349,8 @@ bool IPlugLV2::InstantiateUI(const char* uri, LV2UI_Write_Function writeFunction
   const auto parent = reinterpret_cast<uintptr_t>(FindFeature(features, LV2_UI__parent));
   if (widget == nullptr || parent == 0 || parent > UINT32_MAX || !CanOpenEditor()) return false;
   SetHost("", 0);
-  if (!embeddedEditor.Open(static_cast<uint32_t>(parent))) return false;
-  *widget = reinterpret_cast<LV2UI_Widget>(static_cast<uintptr_t>(embeddedEditor.WindowId()));
+  if (!embeddedEditor.Open(parent)) return false;
+  *widget = reinterpret_cast<LV2UI_Widget>(embeddedEditor.WindowId());
   int width = 0;
   int height = 0;
   if (hostResize != nullptr && embeddedEditor.PixelSize(width, height))

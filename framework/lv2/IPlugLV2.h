@@ -1,10 +1,10 @@
 #pragma once
 
+#include "framework/EmbeddedEditor.h"
 #include "framework/IPlugAPIBase.h"
 #include "framework/IPlugProcessor.h"
 #include "framework/InstanceInfo.h"
 #include "framework/lv2/Lv2PortLayout.h"
-#include "framework/x11/EmbeddedEditor.h"
 
 #include <lv2/atom/forge.h>
 #include <lv2/core/lv2.h>

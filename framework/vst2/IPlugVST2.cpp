@@ -5,6 +5,7 @@
 #include "framework/HostKeys.h"
 #include "framework/ParamValueText.h"
 #include "framework/graphics/IGraphics.h"
+#include "framework/graphics/PlatformGraphics.h"
 #include "framework/vst2/HostText.h"
 #include "framework/vst2/Vst2HeadlessEditor.h"
 #include "framework/vst2/VstEffectOpcodes.h"
@@ -88,7 +89,9 @@ int32_t IPlugVST2::EffectVersion(int32_t versionWord) {
 }
 
 void IPlugVST2::UpdateEffectFlags() {
-  effect.flags = baseFlags | (HasUI() ? kVstFlagHasEditor : 0);
+  // Hosts are offered an editor only where the platform can show it in their window.
+  const bool editor = HasUI() && PlatformHasEditorWindow();
+  effect.flags = baseFlags | (editor ? kVstFlagHasEditor : 0);
 }
 
 intptr_t IPlugVST2::HostCall(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "framework/ByteBlock.h"
+#include "framework/EmbeddedEditor.h"
 #include "framework/HeadlessEditor.h"
 #include "framework/IPlugAPIBase.h"
 #include "framework/IPlugProcessor.h"
 #include "framework/InstanceInfo.h"
 #include "framework/vst2/AEffect.h"
 #include "framework/vst2/VstEditorRect.h"
-#include "framework/x11/EmbeddedEditor.h"
 
 #include <atomic>
 #include <cstdint>

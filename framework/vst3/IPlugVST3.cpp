@@ -5,6 +5,7 @@
 #include "framework/HostParamInfo.h"
 #include "framework/ParamValueText.h"
 #include "framework/SilentChannel.h"
+#include "framework/graphics/PlatformGraphics.h"
 #include "framework/vst3/PluginFactory.h"
 #include "framework/vst3/Vst3PlugView.h"
 #include "framework/vst3/Vst3Strings.h"
@@ -764,7 +765,8 @@ tresult IPlugVST3::setComponentHandler(IComponentHandler* handler) {
 }
 
 IPlugView* IPlugVST3::createView(FIDString name) {
-  if (name == nullptr || std::strcmp(name, kEditorViewType) != 0 || !CanOpenEditor())
+  if (name == nullptr || std::strcmp(name, kEditorViewType) != 0 || !CanOpenEditor() ||
+      !PlatformHasEditorWindow())
     return nullptr;
   return new Vst3PlugView(*this);
 }

@@ -127,6 +127,9 @@ public:
 
   // --- Linux::ITimerHandler: the host run loop's 20 ms tick ---
   void onTimer() override;
+  // The same tick from an editor window with timers of its own (Windows,
+  // where hosts have no run loop).
+  void TickIdleTimer() override { onTimer(); }
 
   // The editor's own resizes go to the host's frame.
   void EditorResizeFromUI(int pixelWidth, int pixelHeight) override;

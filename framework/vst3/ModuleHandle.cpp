@@ -10,6 +10,6 @@ void SetModuleHandle(void* handle) {
   moduleHandle.store(handle);
 }
 
-void* GetModuleHandle() {
+void* LoadedModuleHandle() {
   return moduleHandle.load();
 }

@@ -59,8 +59,8 @@ IGraphics* Vst3PlugView::Editor() const {
 }
 
 tresult Vst3PlugView::isPlatformTypeSupported(FIDString type) {
-  return type != nullptr && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue
-                                                                                  : kResultFalse;
+  return type != nullptr && std::strcmp(type, kPlatformTypeNative) == 0 ? kResultTrue
+                                                                        : kResultFalse;
 }
 
 tresult Vst3PlugView::attached(void* parent, FIDString type) {
@@ -70,6 +70,8 @@ tresult Vst3PlugView::attached(void* parent, FIDString type) {
   if (!plugin.OpenEditorOnThisThread(parent)) return kResultFalse;
   attachedHere = true;
   plugin.SetAttachedView(this);
+  // A window on timers of its own (Windows) needs no run loop and no thread.
+  if (plugin.EditorDrivesItself()) return kResultOk;
   RegisterWithRunLoop();
   if (runLoop == nullptr) ownThread = std::make_unique<EditorThread>(plugin);
   return kResultOk;

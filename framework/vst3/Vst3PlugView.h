@@ -12,11 +12,13 @@ class IPlugVST3;
 class IGraphics;
 
 // The editor's view for VST 3 hosts: it opens the plug-in's editor inside the
-// host's X11 window on attach and closes it on removal, and drives the editor
-// from the host's run loop (the frame's, else the one the plug-in was given):
-// the display connection's descriptor for input, a timer at the editor's
-// frame rate for redraws. A host that offers no run loop gets the editor run
-// on a thread of the view's own instead. Host resizes reach the editor only
+// host's window (X11 on Linux, an HWND on Windows) on attach and closes it on
+// removal. On Linux it drives the editor from the host's run loop (the
+// frame's, else the one the plug-in was given): the display connection's
+// descriptor for input, a timer at the editor's frame rate for redraws; a host
+// that offers no run loop gets the editor run on a thread of the view's own
+// instead. A Windows editor window runs on timers of its own in the host's
+// message loop. Host resizes reach the editor only
 // when the plug-in's configuration allows them; the editor's own resizes reach
 // the host through the frame. The view keeps the
 // plug-in alive.

@@ -22,9 +22,16 @@ struct ViewRect {
 
 static_assert(sizeof(ViewRect) == 16 && offsetof(ViewRect, right) == 8);
 
-// The view type a host asks createView for, and the Linux window type.
+// The view type a host asks createView for, the Linux and Windows window
+// types, and the one of this build's platform.
 inline constexpr const char* kEditorViewType = "editor";
 inline constexpr const char* kPlatformTypeX11EmbedWindowID = "X11EmbedWindowID";
+inline constexpr const char* kPlatformTypeHWND = "HWND";
+#if defined(_WIN32)
+inline constexpr const char* kPlatformTypeNative = kPlatformTypeHWND;
+#else
+inline constexpr const char* kPlatformTypeNative = kPlatformTypeX11EmbedWindowID;
+#endif
 
 class IPlugView;
 
@@ -45,7 +52,7 @@ public:
   static constexpr Tuid iid = Tuid::FromWords(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 
   virtual tresult isPlatformTypeSupported(FIDString type) = 0;
-  // parent: on Linux the X11 window id as a pointer's value.
+  // parent: on Linux the X11 window id as a pointer's value, on Windows the HWND.
   virtual tresult attached(void* parent, FIDString type) = 0;
   virtual tresult removed() = 0;
   virtual tresult onWheel(float distance) = 0;

@@ -276,7 +276,7 @@ int X11EditorWindow::WheelNotches(int button) {
 }
 
 float X11EditorWindow::EditorUnits(int pixels) const {
-  return static_cast<float>(pixels) / graphics.GetDrawScale();
+  return static_cast<float>(pixels) / graphics.GetTotalScale();
 }
 
 MouseModifiers X11EditorWindow::Modifiers(uint16_t state) const {

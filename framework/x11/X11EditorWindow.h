@@ -1,10 +1,11 @@
 #pragma once
 
+#include "framework/DoubleClickDetector.h"
 #include "framework/graphics/CairoTypes.h"
 #include "framework/graphics/DrawingSurface.h"
+#include "framework/graphics/EditorWindow.h"
 #include "framework/graphics/IRect.h"
 #include "framework/graphics/MouseModifiers.h"
-#include "framework/x11/DoubleClickDetector.h"
 #include "framework/x11/X11Keys.h"
 
 #include <xcb/xcb.h>
@@ -22,7 +23,7 @@ class IGraphics;
 // events pass through to the host's windows) except while the editor holds it
 // for a text entry. Every call comes from the editor's thread; none waits on
 // the server except the few round trips of opening and of the keyboard hold.
-class X11EditorWindow {
+class X11EditorWindow final : public EditorWindow {
 public:
   // Connects to the display of DISPLAY and creates the window at the
   // editor's pixel size; IsOpen() tells whether that worked.
@@ -41,16 +42,14 @@ public:
   // Maps or unmaps the window within the host's (it opens mapped).
   void SetShown(bool shown);
 
-  // --- From the drawing surface ---
-  void SetPixelSize(int width, int height);
-  // Copies these pixel rectangles of the editor's picture to the window.
-  void Present(cairo_surface_t* picture, const IRect* pixelRegions, int count);
-  void ShowCursor(bool show);
-  void WarpPointer(float pixelX, float pixelY);
-  void SetCursorShape(CursorShape shape);
-  // Takes the input focus and the window's key events (hold), or gives the
-  // focus back to the window that had it and lets keys pass to the host again.
-  void HoldKeyboard(bool hold);
+  // --- EditorWindow, from the drawing surface ---
+  void SetPixelSize(int width, int height) override;
+  void Present(cairo_surface_t* picture, const IRect* pixelRegions, int count) override;
+  void ShowCursor(bool show) override;
+  void WarpPointer(float pixelX, float pixelY) override;
+  void SetCursorShape(CursorShape shape) override;
+  // The input focus and the window's key events.
+  void HoldKeyboard(bool hold) override;
   bool HoldsKeyboard() const { return keyboardHeld; }
 
   // The wheel notches of one button press: buttons 4 and 7 turn up (away

@@ -17,94 +17,11 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
-// The interfaces' virtual key codes of the editing keys (VST 3 and VST 2.4
-// number them alike).
-int VirtualKey(KeyCode key, uint32_t keysym) {
-  switch (key) {
-  case KeyCode::Backspace:
-    return 1;
-  case KeyCode::Tab:
-    return 2;
-  case KeyCode::Enter:
-    return keysym == 0xff8d ? 19 : 4; // the keypad's Enter, else Return
-  case KeyCode::Escape:
-    return 6;
-  case KeyCode::End:
-    return 9;
-  case KeyCode::Home:
-    return 10;
-  case KeyCode::Left:
-    return 11;
-  case KeyCode::Up:
-    return 12;
-  case KeyCode::Right:
-    return 13;
-  case KeyCode::Down:
-    return 14;
-  case KeyCode::Delete:
-    return 22;
-  default:
-    return 0;
-  }
-}
-
-const char* KeyName(KeyCode key) {
-  switch (key) {
-  case KeyCode::Backspace:
-    return "BackSpace";
-  case KeyCode::Tab:
-    return "Tab";
-  case KeyCode::Enter:
-    return "Return";
-  case KeyCode::Escape:
-    return "Escape";
-  case KeyCode::End:
-    return "End";
-  case KeyCode::Home:
-    return "Home";
-  case KeyCode::Left:
-    return "Left";
-  case KeyCode::Up:
-    return "Up";
-  case KeyCode::Right:
-    return "Right";
-  case KeyCode::Down:
-    return "Down";
-  case KeyCode::Delete:
-    return "Delete";
-  default:
-    return "";
-  }
-}
-
-uint32_t CodePointOf(const char* utf8) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-  if (s[0] < 0x80) return s[0];
-  if ((s[0] & 0xe0) == 0xc0) return ((s[0] & 0x1fu) << 6) | (s[1] & 0x3fu);
-  if ((s[0] & 0xf0) == 0xe0) return ((s[0] & 0x0fu) << 12) | ((s[1] & 0x3fu) << 6) | (s[2] & 0x3fu);
-  return 0;
-}
-
 } // namespace
 
 HostKeyEvent HostKeyFromKeysym(uint32_t keysym, uint16_t state, bool down) {
-  const IKeyPress press = KeyPressFromKeysym(keysym, state);
-  HostKeyEvent key;
-  key.down = down;
-  key.modifiers = (press.S ? 1 : 0) | (press.A ? 2 : 0) | (press.C ? 4 : 0);
-  if (press.key != KeyCode::None) {
-    key.virtualKey = VirtualKey(press.key, keysym);
-    key.name = KeyName(press.key);
-    return key;
-  }
-  key.character = CodePointOf(press.utf8);
-  if (key.character == ' ') {
-    key.virtualKey = 7;
-    key.name = "space";
-  } else if (key.character != 0) {
-    key.name = press.utf8;
-  }
-  return key;
+  constexpr uint32_t kKeypadEnter = 0xff8d;
+  return HostKeyFromKeyPress(KeyPressFromKeysym(keysym, state), down, keysym == kKeypadEnter);
 }
 
 X11TopLevelWindow::X11TopLevelWindow(const std::string& title, int w, int h) : width(w), height(h) {

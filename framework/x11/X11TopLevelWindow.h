@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/HostKeys.h"
 #include "framework/x11/X11Keys.h"
 
 #include <xcb/xcb.h>
@@ -10,17 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// A key as a host passes it to a plug-in's editor: the typed character (0
-// for none), the plug-in interfaces' virtual key code (0 for none) and
-// modifier bits, and a name to print ("q", "space", "Return").
-struct HostKeyEvent {
-  bool down = true;
-  uint32_t character = 0;
-  int virtualKey = 0;
-  int modifiers = 0;
-  std::string name;
-};
 
 // The key event for an X keysym and modifier state; an empty name for keys
 // that neither type a character nor are editing keys (modifiers alone).

@@ -5,8 +5,7 @@
 // control to each parameter.
 
 #include "core/VANTOnogpu.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <string>
 #include <vector>
@@ -67,6 +66,5 @@ public:
 
 // A temporary data folder for the instances of one test.
 struct AAXTestFolder {
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
 };

@@ -1,6 +1,8 @@
 #include "core/IMPlugPaths.h"
 
-#include "support/ScopedEnvVar.h"
+#include "framework/PlatformFiles.h"
+
+#include "support/ScopedDataHome.h"
 #include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +22,22 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   ASSERT_TRUE(out.good()) << path;
 }
 
-// A data home in a fresh temporary folder, with $XDG_DATA_HOME pointing at it.
+// The local application-data folder in a fresh temporary folder.
 class DataFoldersTest : public ::testing::Test {
 protected:
-  ScopedTempFolder temp;
-  fs::path dataHome = temp.path() / "data";
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.string()};
-
-  void SetUp() override { fs::create_directory(dataHome); }
+  ScopedDataHome home;
+  const fs::path dataHome = home.path();
 };
 
 TEST_F(DataFoldersTest, FirstStartCreatesBothFoldersAndEditorDefaultsOn) {
   IMPlugPaths paths;
   paths.InitPluginPaths();
 
-  EXPECT_EQ(paths.settingsFolder, (dataHome / "VANTOnogpu").string());
-  EXPECT_EQ(paths.presetFolder, (dataHome / "VANTOnogpu" / "VST3").string());
-  EXPECT_TRUE(fs::is_directory(paths.settingsFolder));
-  EXPECT_TRUE(fs::is_directory(paths.presetFolder));
+  // Joined with the platform's separator, never ending in one.
+  EXPECT_EQ(paths.settingsFolder, home.str() + kPathSeparator + "VANTOnogpu");
+  EXPECT_EQ(paths.presetFolder, paths.settingsFolder + kPathSeparator + "VST3");
+  EXPECT_TRUE(fs::is_directory(PathFromUtf8(paths.settingsFolder)));
+  EXPECT_TRUE(fs::is_directory(PathFromUtf8(paths.presetFolder)));
   EXPECT_EQ(ReadIniSetting(paths, "GUI", "HasUI", 1), 1);
 
   // A second start finds everything in place and keeps what is there.
@@ -48,53 +48,9 @@ TEST_F(DataFoldersTest, FirstStartCreatesBothFoldersAndEditorDefaultsOn) {
   EXPECT_TRUE(fs::exists(dataHome / "VANTOnogpu" / "VST3" / "keep.mtp"));
 }
 
-// A fresh account: the home folder is empty, or the data home that
-// $XDG_DATA_HOME names does not exist yet, nor the folders above it.
-TEST(DataFoldersFirstStart, AnEmptyHomeGetsItsDataHomeAndBothFolders) {
-  ScopedTempFolder temp;
-  const fs::path home = temp.path() / "home";
-  fs::create_directory(home);
-  fs::permissions(home, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  const fs::path missing = temp.path() / "missing" / "deeper";
-  struct Case {
-    const char* name;
-    const char* xdgDataHome; // null: unset, so the home folder's data home is used
-    fs::path dataHome;
-    fs::path firstCreated; // the highest folder that did not exist before
-  };
-  const Case cases[] = {
-      {"home without .local", nullptr, home / ".local" / "share", home / ".local"},
-      {"XDG_DATA_HOME and its parent missing", missing.c_str(), missing, temp.path() / "missing"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScopedEnvVar homeVar("HOME", home.string());
-    ScopedEnvVar xdg("XDG_DATA_HOME", c.xdgDataHome);
-    IMPlugPaths paths;
-    paths.InitPluginPaths();
-
-    EXPECT_EQ(paths.settingsFolder, (c.dataHome / "VANTOnogpu").string());
-    EXPECT_EQ(paths.presetFolder, (c.dataHome / "VANTOnogpu" / "VST3").string());
-    EXPECT_TRUE(fs::is_directory(paths.settingsFolder));
-    EXPECT_TRUE(fs::is_directory(paths.presetFolder));
-    EXPECT_EQ(ReadIniSetting(paths, "GUI", "HasUI", 1), 1);
-
-    // The folders made above the settings folder are the user's alone; what
-    // existed keeps its permissions.
-    for (fs::path made = c.dataHome;; made = made.parent_path()) {
-      EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
-      if (made == c.firstCreated) break;
-    }
-    EXPECT_EQ(fs::status(home).permissions() & fs::perms::all,
-              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-  }
-}
-
 TEST_F(DataFoldersTest, NonAsciiFolderNamesAreCreatedAndTheSettingsFileFound) {
-  const fs::path accented =
-      temp.path() / "J\xC3\xB6rg M\xC3\xBCller \xE2\x80\x94 D\xC3\xA9j\xC3\xA0";
-  fs::create_directory(accented);
-  ScopedEnvVar accentedHome("XDG_DATA_HOME", accented.string());
+  ScopedDataHome accentedHome("J\xC3\xB6rg M\xC3\xBCller \xE2\x80\x94 D\xC3\xA9j\xC3\xA0");
+  const fs::path accented = accentedHome.path();
 
   IMPlugPaths paths;
   paths.InitPluginPaths();
@@ -106,19 +62,6 @@ TEST_F(DataFoldersTest, NonAsciiFolderNamesAreCreatedAndTheSettingsFileFound) {
 }
 
 TEST_F(DataFoldersTest, FoldersThatCannotBeCreatedKeepTheirPaths) {
-  // The data home is a regular file: nothing below it can be created.
-  const fs::path notAFolder = temp.path() / "file";
-  WriteFile(notAFolder, "HasUI=0\n");
-  {
-    ScopedEnvVar fileHome("XDG_DATA_HOME", notAFolder.string());
-    IMPlugPaths paths;
-    paths.InitPluginPaths();
-    EXPECT_EQ(paths.settingsFolder, (notAFolder / "VANTOnogpu").string());
-    EXPECT_EQ(paths.presetFolder, (notAFolder / "VANTOnogpu" / "VST3").string());
-    EXPECT_TRUE(fs::is_regular_file(notAFolder));
-    EXPECT_EQ(ReadIniSetting(paths, "GUI", "HasUI", 1), 1);
-  }
-
   // A file already holds the settings folder's name: it is left alone and the
   // preset folder cannot be created below it.
   WriteFile(dataHome / "VANTOnogpu", "not a folder");
@@ -126,7 +69,7 @@ TEST_F(DataFoldersTest, FoldersThatCannotBeCreatedKeepTheirPaths) {
   paths.InitPluginPaths();
   EXPECT_TRUE(fs::is_regular_file(dataHome / "VANTOnogpu"));
   EXPECT_EQ(fs::file_size(dataHome / "VANTOnogpu"), 12u);
-  EXPECT_EQ(paths.presetFolder, (dataHome / "VANTOnogpu" / "VST3").string());
+  EXPECT_EQ(paths.presetFolder, Utf8(dataHome / "VANTOnogpu" / "VST3"));
   EXPECT_EQ(ReadIniSetting(paths, "GUI", "HasUI", 1), 1);
 }
 
@@ -134,14 +77,14 @@ TEST(CreateFolder, CreatesOnlyTheLastElementAndLeavesExistingOnes) {
   ScopedTempFolder temp;
   IMPlugPaths unused;
   const fs::path folder = temp.path() / "one";
-  CreateFolder(unused, folder.string());
+  CreateFolder(unused, Utf8(folder));
   EXPECT_TRUE(fs::is_directory(folder));
 
   WriteFile(folder / "inside", "kept");
-  CreateFolder(unused, folder.string());
+  CreateFolder(unused, Utf8(folder));
   EXPECT_TRUE(fs::exists(folder / "inside"));
 
-  CreateFolder(unused, (temp.path() / "two" / "three").string());
+  CreateFolder(unused, Utf8(temp.path() / "two" / "three"));
   EXPECT_FALSE(fs::exists(temp.path() / "two"));
 }
 

@@ -3,8 +3,7 @@
 
 #include "core/VANTOnogpu.h"
 #include "state/PresetFile.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,7 @@ namespace fs = std::filesystem;
 
 class PluginInstanceTest : public ::testing::Test {
 protected:
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
 
   fs::path SettingsFolder() const { return dataHome.path() / "VANTOnogpu"; }
   void WriteIni(const std::string& text) {

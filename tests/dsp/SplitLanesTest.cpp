@@ -6,6 +6,7 @@
 #include "dsp/MonitorMatrix.h"
 #include "dsp/ProcessorRequests.h"
 #include "dsp/ProcessorSetup.h"
+#include "support/ScopedEnvVar.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -482,14 +484,9 @@ TEST(LanePath, VantoSimdPicksTheInstancePath) {
       {"avx-512", widest, true},
       {"neon", widest, true},
   };
-  const char* saved = std::getenv("VANTO_SIMD");
-  const std::string restore = saved ? saved : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? std::string("VANTO_SIMD=") + c.value : "VANTO_SIMD unset");
-    if (c.value)
-      setenv("VANTO_SIMD", c.value, 1);
-    else
-      unsetenv("VANTO_SIMD");
+    ScopedEnvVar simd("VANTO_SIMD", c.value);
     ::testing::internal::CaptureStderr();
     auto state = std::make_unique<MonitorProcessorState>();
     const std::string told = ::testing::internal::GetCapturedStderr();
@@ -502,10 +499,6 @@ TEST(LanePath, VantoSimdPicksTheInstancePath) {
       EXPECT_EQ(told, "");
     }
   }
-  if (saved)
-    setenv("VANTO_SIMD", restore.c_str(), 1);
-  else
-    unsetenv("VANTO_SIMD");
 }
 
 // The files built for AVX2 and AVX-512 may share no function with the rest:
@@ -515,20 +508,22 @@ TEST(LanePath, VantoSimdPicksTheInstancePath) {
 // those files defines only its entry points (the split, the whole chunk) as
 // global functions; everything else is local to it (constant tables are data,
 // which any CPU reads).
+// The archive's symbols are listed at build time by the toolchain's nm
+// ("nm -A --defined-only"), so that the test reads the same on every platform.
 TEST(LanePath, WideInstructionFilesShareNoFunction) {
-  const std::string command = std::string("nm -A --defined-only ") + VANTO_PRODUCT_ARCHIVE;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[1024];
+  std::ifstream listing(VANTO_PRODUCT_SYMBOLS);
+  ASSERT_TRUE(listing.good()) << VANTO_PRODUCT_SYMBOLS;
+  std::string text;
   int entries = 0;
   int members = 0;
-  while (std::fgets(line, sizeof line, pipe)) {
-    const std::string text = line;
+  while (std::getline(listing, text)) {
     for (const char* isa : {"Avx2", "Avx512"}) {
-      if (text.find(std::string("SplitLanes") + isa + ".cpp.o:") == std::string::npos) continue;
+      // The member is "SplitLanes<isa>.cpp.o" (ELF) or "...cpp.obj" (PE).
+      const size_t member = text.find(std::string("SplitLanes") + isa + ".cpp.o");
+      if (member == std::string::npos) continue;
       ++members;
-      // "archive:member: value type name"
-      std::istringstream fields(text.substr(text.find(".o:") + 3));
+      // "archive:member:value type name"
+      std::istringstream fields(text.substr(text.find(':', member) + 1));
       std::string value, type, name;
       fields >> value >> type >> name;
       const bool entry = name.find(std::string("RunSplitLanes") + isa) != std::string::npos ||
@@ -539,16 +534,20 @@ TEST(LanePath, WideInstructionFilesShareNoFunction) {
       }
       const bool local = type.size() == 1 && std::islower(static_cast<unsigned char>(type[0])) &&
                          type != "u" && type != "v" && type != "w";
-      const bool tableData = type == "u" && name.rfind("kStep", 0) == 0;
-      const bool slotData = type == "u" && name == "kCascadeSlot";
+      // Constant data shared between files: unique global data on ELF ("u"),
+      // read-only data of a pick-any section on PE ("R").
+      const bool sharedData = type == "u" || type == "R";
+      const bool tableData = sharedData && name.rfind("kStep", 0) == 0;
+      const bool slotData = sharedData && name == "kCascadeSlot";
       // The pointer to the C++ unwinding routine, data that a file with any
       // clean-up on unwinding carries (instrumented builds add such clean-ups).
       const bool unwindData = type == "V" && name == "DW.ref.__gxx_personality_v0";
-      EXPECT_TRUE(local || tableData || slotData || unwindData)
+      // Debugging information, which PE lists as section symbols.
+      const bool debugData = type == "N";
+      EXPECT_TRUE(local || tableData || slotData || unwindData || debugData)
           << isa << ": " << type << " " << name;
     }
   }
-  pclose(pipe);
   EXPECT_GT(members, 2);
   EXPECT_EQ(entries, 4);
 }

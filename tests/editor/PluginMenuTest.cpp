@@ -4,6 +4,7 @@
 
 #include "editor/LayoutEditor.h"
 #include "editor/controls/IBInfoMenuMT.h"
+#include "framework/PlatformFiles.h"
 #include "framework/graphics/ImageDrawingSurface.h"
 #include "support/PluginWithEditor.h"
 
@@ -14,6 +15,22 @@
 #include <vector>
 
 namespace {
+
+// The address of a local file or folder as the platform's opener takes it:
+// "file://" before a Linux path (which begins with "/"), "file:///" before a
+// Windows drive path ("C:\...").
+std::string FileAddress(const std::string& absolutePath) {
+  return (absolutePath.front() == '/' ? "file://" : "file:///") + absolutePath;
+}
+
+// An absolute folder path of the platform, of the given length.
+std::string AbsoluteFolder(size_t length) {
+#if defined(_WIN32)
+  return "C:\\" + std::string(length - 3, 'a');
+#else
+  return "/" + std::string(length - 1, 'a');
+#endif
+}
 
 using Item = IPopupMenu::Item;
 
@@ -205,11 +222,12 @@ TEST_F(PluginMenuTest, AddressItemsOpenTheManualTheChangelogAndTheDataFolder) {
   Choose("Open manual ...");
   Choose("Changelog ...");
   Choose("Open data folder ...");
+  const std::string manual = plugin.settingsFolder + kPathSeparator + "VANTOnogpu manual.pdf";
   EXPECT_EQ(opened,
-            (std::vector<std::string>{"file://" + plugin.settingsFolder + "/VANTOnogpu manual.pdf",
+            (std::vector<std::string>{FileAddress(manual),
                                       "https://www.marlowtone.example/products/VANTO#Changelog",
-                                      "file://" + plugin.settingsFolder}));
-  ASSERT_EQ(plugin.settingsFolder.front(), '/');
+                                      FileAddress(plugin.settingsFolder)}));
+  ASSERT_TRUE(std::filesystem::path(plugin.settingsFolder).is_absolute());
   EXPECT_EQ(plugin.handlerCalls, 0);
 }
 
@@ -351,10 +369,12 @@ TEST_F(PluginMenuSettingsTest, LeftOutItemsAndEmptyGroupsDoNotAppear) {
 }
 
 TEST_F(PluginMenuSettingsTest, AnAddressLongerThan4096CharactersIsNotOpened) {
-  // "file://" and a folder of 4089 characters make 4096: the longest address
-  // opened. One more character would be cut to a different folder, so nothing
-  // is opened rather than that; the manual's address is longer still.
-  const std::string fits = "/" + std::string(4088, 'a');
+  // The file address of a folder of this length is 4096 characters long: the
+  // longest address opened. One more character would be cut to a different
+  // folder, so nothing is opened rather than that; the manual's address is
+  // longer still.
+  const std::string fits = AbsoluteFolder(4096 - FileAddress(AbsoluteFolder(10)).size() + 10);
+  ASSERT_EQ(FileAddress(fits).size(), 4096u);
   const std::string tooLong = fits + "b";
   for (const std::string& folder : {fits, tooLong}) {
     SCOPED_TRACE(folder.size());
@@ -364,7 +384,7 @@ TEST_F(PluginMenuSettingsTest, AnAddressLongerThan4096CharactersIsNotOpened) {
     Choose(control, control.GetMenu(), 4); // "Open manual ..."
     Choose(control, control.GetMenu(), 7); // "Open data folder ..."
     if (folder == fits)
-      EXPECT_EQ(opened, std::vector<std::string>{"file://" + fits});
+      EXPECT_EQ(opened, std::vector<std::string>{FileAddress(fits)});
     else
       EXPECT_TRUE(opened.empty());
   }

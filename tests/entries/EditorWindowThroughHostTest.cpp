@@ -11,6 +11,7 @@
 #include "support/ResidentMemory.h"
 #include "support/ScopedEnvVar.h"
 #include "support/ScopedTempFolder.h"
+#include "support/WindowModeLines.h"
 #include "support/XvfbDisplay.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/OpenPlugin.h"
@@ -141,20 +142,7 @@ protected:
     for (std::string line; std::getline(text, line);) lines.push_back(line);
     return lines;
   }
-  // The edit lines of what was said, without the values' texts.
-  std::vector<std::string> Told() {
-    std::vector<std::string> told;
-    for (const std::string& line : Said()) {
-      std::istringstream words(line);
-      std::string word, index, value;
-      words >> word >> index >> value;
-      told.push_back(word == "perform"
-                         ? word + " " + index + " " + value.substr(0, 5)
-                         : word + " " + index +
-                               (word == "resize" || word == "key" ? " " + value : ""));
-    }
-    return told;
-  }
+  Lines Told() { return EditLines(Said()); }
 
   float Scale() { return static_cast<float>(session->Window().Width()) / 548.0f; }
   std::string Window() { return std::to_string(session->Window().WindowId()); }
@@ -219,15 +207,6 @@ protected:
   size_t consumed = 0;
   std::unique_ptr<WindowModeSession> session;
 };
-
-using Lines = std::vector<std::string>;
-
-// The last resize the plug-in asked the host for, or "".
-std::string LastResize(const Lines& told) {
-  for (auto line = told.rbegin(); line != told.rend(); ++line)
-    if (line->rfind("resize ", 0) == 0) return *line;
-  return "";
-}
 
 TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachTheHost) {
   IRect tooltipsItem, corner;

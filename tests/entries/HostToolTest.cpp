@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -78,8 +79,8 @@ TEST(TestSignalTones, FourthToneIsOnlyInTheSide) {
 }
 
 // Renders compared bit for bit over the first file's channels, except where one
-// holds an exact zero for a sample below -144 dBFS; the line names the first
-// difference in time.
+// holds an exact zero for a sample below -144 dBFS, or within a tolerance; the
+// line names the first difference in time and the largest.
 TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
   AudioBuffer base = TestSignal::Generate(kRate, 0.1);
   base.channels[0][7] = 0.0f;
@@ -91,6 +92,7 @@ TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
     void (*change)(AudioBuffer& b);
     bool same;
     const char* text;
+    double tolerance = 0.0;
   };
   const Case cases[] = {
       {"identical", [](AudioBuffer&) {}, true, "same samples: 2 channels of 4800 frames"},
@@ -119,12 +121,23 @@ TEST(AudioCompareTest, SameOnlyWhenEveryChannelOfTheFirstMatchesBitForBit) {
        "differ: rates 48000 and 44100 Hz"},
       {"fewer channels in the second", [](AudioBuffer& b) { b.channels.pop_back(); }, false,
        "differ: 2 channels, only 1 in the second file"},
+      {"within the tolerance", [](AudioBuffer& b) { b.channels[1][4000] += 0.5f; }, true,
+       "within 0.75: 1 of 9600 samples differ, by at most 0.5 (frame 4000 of channel 2)", 0.75},
+      {"beyond the tolerance: the largest of two differences named",
+       [](AudioBuffer& b) {
+         b.channels[1][4000] += 0.5f;
+         b.channels[0][4001] += 1.0f;
+       },
+       false, "the largest difference 1 at frame 4001 of channel 1", 0.75},
+      {"a NaN is beyond any tolerance",
+       [](AudioBuffer& b) { b.channels[0][5] = std::numeric_limits<float>::quiet_NaN(); }, false,
+       "the largest difference inf at frame 5 of channel 1", 1.0e9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AudioBuffer other = base;
     c.change(other);
-    const AudioComparison result = CompareAudio(base, other);
+    const AudioComparison result = CompareAudio(base, other, c.tolerance);
     EXPECT_EQ(result.same, c.same);
     EXPECT_NE(result.text.find(c.text), std::string::npos) << result.text;
   }

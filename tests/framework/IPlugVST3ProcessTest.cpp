@@ -4,12 +4,10 @@
 
 #include "Vst3TestPlug.h"
 
+#include "support/GuardedPages.h"
 #include "support/Vst3HostFakes.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -346,16 +344,13 @@ TYPED_TEST(IPlugVST3Process, OutputChannelsOfZerosAreFlaggedSilent) {
 // that cannot be read does not disturb a block.
 TYPED_TEST(IPlugVST3Process, ReadsNoProcessContextField) {
   EXPECT_EQ(this->plug->getProcessContextRequirements(), 0u);
-  const long page = sysconf(_SC_PAGESIZE);
-  void* unreadable =
-      mmap(nullptr, static_cast<size_t>(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(unreadable, MAP_FAILED);
+  const GuardedPages unreadable(0);
+  ASSERT_NE(unreadable.Guard(), nullptr);
   fakes::AudioBlock<TypeParam> block({2}, {2}, kFrames);
   this->FillInputs(block);
   vst3::ProcessData data = block.Data();
-  data.processContext = static_cast<vst3::ProcessContext*>(unreadable);
+  data.processContext = reinterpret_cast<vst3::ProcessContext*>(unreadable.Guard());
   EXPECT_EQ(this->plug->process(data), kResultOk);
-  munmap(unreadable, static_cast<size_t>(page));
 }
 
 } // namespace

@@ -21,7 +21,22 @@ std::array<uint8_t, 16> Bytes(const Tuid& id) {
   return out;
 }
 
-TEST(Vst3Abi, IdentifiersAreStoredWordByWordMostSignificantByteFirst) {
+// The bytes below are the Linux order: every word most significant byte first.
+// Windows stores identifiers in GUID order: the first word least significant
+// byte first, the second word as two 16-bit halves, upper half first, each
+// least significant byte first, the last two words as on Linux.
+std::array<uint8_t, 16> PlatformOrder(const std::array<uint8_t, 16>& linuxOrder) {
+#if defined(_WIN32)
+  constexpr size_t kFrom[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  std::array<uint8_t, 16> out{};
+  for (size_t i = 0; i < 16; ++i) out[i] = linuxOrder[kFrom[i]];
+  return out;
+#else
+  return linuxOrder;
+#endif
+}
+
+TEST(Vst3Abi, IdentifiersAreStoredInThePlatformsByteOrder) {
   struct Case {
     const char* name;
     const Tuid& id;
@@ -50,7 +65,7 @@ TEST(Vst3Abi, IdentifiersAreStoredWordByWordMostSignificantByteFirst) {
        {0x18, 0xC3, 0x53, 0x66, 0x97, 0x76, 0x4F, 0x1A, 0x9C, 0x5B, 0x83, 0x85, 0x7A, 0x87, 0x13,
         0x89}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Bytes(c.id), c.bytes) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Bytes(c.id), PlatformOrder(c.bytes)) << c.name;
 }
 
 // Calls slot `slot` of the interface at `object`, passing the object first.

@@ -3,8 +3,7 @@
 // defaults and display texts, and the editor's extra parameter.
 
 #include "core/VANTOnogpu.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +157,7 @@ const std::vector<ParamRow>& Table() {
 
 class ParameterTableTest : public ::testing::Test {
 protected:
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
   std::unique_ptr<VANTOnogpu> plugin{CreatePluginInstance(InstanceInfo{})};
 };
 

@@ -1,7 +1,6 @@
 #include "core/IMPlugPaths.h"
 
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +23,7 @@ constexpr const char* kExpectedFormatFolder = "LV2";
 #endif
 
 TEST(PresetFolderPerBuild, EachDeliverableKeepsItsOwnPresetFolder) {
-  ScopedTempFolder temp;
-  ScopedEnvVar xdg("XDG_DATA_HOME", temp.str());
+  ScopedDataHome temp;
   IMPlugPaths paths;
   paths.InitPluginPaths();
   const auto expected = temp.path() / "VANTOnogpu" / kExpectedFormatFolder;

@@ -5,8 +5,7 @@
 
 #include "core/VANTOnogpu.h"
 #include "support/PluginStateValues.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +136,8 @@ bool SetStateThroughLayer(VANTOnogpu& plugin, LayerState state) {
     *flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
     return v->bytes.data();
   };
-  const auto* stateInterface = static_cast<const LV2_State_Interface*>(
-      IPlugLV2::ExtensionDataProc(LV2_STATE__interface));
+  const auto* stateInterface =
+      static_cast<const LV2_State_Interface*>(IPlugLV2::ExtensionDataProc(LV2_STATE__interface));
   return stateInterface->restore(static_cast<IPlugLV2*>(&plugin), retrieve, &value, 0, nullptr) ==
          LV2_STATE_SUCCESS;
 #else
@@ -149,8 +148,7 @@ bool SetStateThroughLayer(VANTOnogpu& plugin, LayerState state) {
 
 class StateChunkPerBuild : public ::testing::Test {
 protected:
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
   VANTOnogpu plugin{InstanceInfo{}};
 };
 

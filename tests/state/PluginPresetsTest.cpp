@@ -4,8 +4,7 @@
 #include "core/VANTOnogpu.h"
 #include "state/PresetFile.h"
 #include "support/PluginStateValues.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +19,7 @@ namespace {
 
 class PluginPresetsTest : public ::testing::Test {
 protected:
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
 
   static std::unique_ptr<VANTOnogpu> Create() {
     return std::make_unique<VANTOnogpu>(InstanceInfo{});

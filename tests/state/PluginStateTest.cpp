@@ -5,8 +5,7 @@
 #include "state/PresetBuilders.h"
 #include "state/PresetFile.h"
 #include "support/PluginStateValues.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +38,7 @@ std::string ReadFile(const std::string& path) {
 
 class PluginStateTest : public ::testing::Test {
 protected:
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
 
   static void SetNonDefaultValues(VANTOnogpu& plugin) {
     for (int i = 0; i < kNumParams; ++i)

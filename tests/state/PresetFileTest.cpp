@@ -1,5 +1,7 @@
 #include "state/PresetFile.h"
 
+#include "framework/PlatformFiles.h"
+
 #include "state/PresetBuilders.h"
 
 #include "state/StateTestPlugin.h"
@@ -56,7 +58,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 class PresetFileTest : public ::testing::Test {
 protected:
   ScopedTempFolder temp;
-  std::string path = temp.str() + "/default.mtp";
+  std::string path = temp.str() + kPathSeparator + "default.mtp";
   StateTestPlugin plugin;
 
   // Reads the file with storeAsCurrent set; returns whether it was accepted.

@@ -133,8 +133,7 @@ public:
   // What the handler was called with while the editor was built.
   std::vector<int> handledWhileOpening;
 
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
   ActionRecordingPlugin plugin{InstanceInfo{}};
 };
 

@@ -9,8 +9,7 @@
 #include "framework/graphics/IPopupMenu.h"
 #include "framework/graphics/IPopupMenuControl.h"
 #include "framework/graphics/MouseModifiers.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <atomic>
 #include <memory>
@@ -115,8 +114,7 @@ private:
     plugin.UpdateControlStates();
   }
 
-  ScopedTempFolder dataHome;
-  ScopedEnvVar xdg{"XDG_DATA_HOME", dataHome.str()};
+  ScopedDataHome dataHome;
   IPopupMenu menu;
 
 public:

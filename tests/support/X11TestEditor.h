@@ -10,7 +10,7 @@
 #include "framework/graphics/IGraphics.h"
 #include "framework/graphics/IKnobControlBase.h"
 #include "tools/host/HostListener.h"
-#include "tools/host/X11HostWindow.h"
+#include "tools/host/x11/X11HostWindow.h"
 
 #include <cstring>
 #include <mutex>

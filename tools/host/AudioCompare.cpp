@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -20,8 +21,8 @@ bool SilenceZeroed(float x, float y) {
 
 } // namespace
 
-AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b) {
-  char line[256];
+AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b, double tolerance) {
+  char line[384];
   AudioComparison result;
   if (a.sampleRate != b.sampleRate) {
     std::snprintf(line, sizeof line, "differ: rates %g and %g Hz", a.sampleRate, b.sampleRate);
@@ -31,22 +32,33 @@ AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b) {
     std::snprintf(line, sizeof line, "differ: %d channels, only %d in the second file",
                   a.NChannels(), b.NChannels());
   } else {
-    // The first difference in time, over all channels.
-    size_t differing = 0, firstFrame = a.NFrames();
-    int firstChannel = 0;
+    // The first difference in time, over all channels, and the largest.
+    size_t differing = 0, firstFrame = a.NFrames(), largestFrame = 0;
+    int firstChannel = 0, largestChannel = 0;
     for (int c = 0; c < a.NChannels(); ++c)
-      for (size_t n = 0; n < a.NFrames(); ++n)
-        if (SameBits(a.channels[c][n], b.channels[c][n])) {
+      for (size_t n = 0; n < a.NFrames(); ++n) {
+        const float x = a.channels[c][n], y = b.channels[c][n];
+        if (SameBits(x, y)) {
           continue;
-        } else if (SilenceZeroed(a.channels[c][n], b.channels[c][n])) {
+        } else if (SilenceZeroed(x, y)) {
           ++result.silentZeros;
-        } else {
-          ++differing;
-          if (n < firstFrame) {
-            firstFrame = n;
-            firstChannel = c;
-          }
+          continue;
         }
+        ++differing;
+        if (n < firstFrame) {
+          firstFrame = n;
+          firstChannel = c;
+        }
+        const double gap = std::isnan(x) || std::isnan(y)
+                               ? std::numeric_limits<double>::infinity()
+                               : std::fabs(static_cast<double>(x) - static_cast<double>(y));
+        if (differing == 1 || gap > result.largest) {
+          result.largest = gap;
+          largestFrame = n;
+          largestChannel = c;
+        }
+      }
+    const size_t samples = a.NFrames() * static_cast<size_t>(a.NChannels());
     if (differing == 0) {
       result.same = true;
       const int n = std::snprintf(line, sizeof line, "same samples: %d channel%s of %zu frames",
@@ -56,13 +68,20 @@ AudioComparison CompareAudio(const AudioBuffer& a, const AudioBuffer& b) {
                       ", %zu of them below -144 dBFS in one file and exact zeros (a block "
                       "written as silence) in the other",
                       result.silentZeros);
+    } else if (tolerance > 0.0 && result.largest <= tolerance) {
+      result.same = true;
+      std::snprintf(line, sizeof line,
+                    "within %g: %zu of %zu samples differ, by at most %.3g (frame %zu of "
+                    "channel %d)",
+                    tolerance, differing, samples, result.largest, largestFrame,
+                    largestChannel + 1);
     } else {
       std::snprintf(line, sizeof line,
                     "differ: %zu of %zu samples, the first at frame %zu of channel %d (%.9g and "
-                    "%.9g)",
-                    differing, a.NFrames() * static_cast<size_t>(a.NChannels()), firstFrame,
-                    firstChannel + 1, a.channels[firstChannel][firstFrame],
-                    b.channels[firstChannel][firstFrame]);
+                    "%.9g), the largest difference %.3g at frame %zu of channel %d",
+                    differing, samples, firstFrame, firstChannel + 1,
+                    a.channels[firstChannel][firstFrame], b.channels[firstChannel][firstFrame],
+                    result.largest, largestFrame, largestChannel + 1);
     }
   }
   result.text = line;

@@ -576,7 +576,7 @@ bool ClapHost::EditorRequest(const HeadlessEditorRequest& request) {
 
 std::unique_ptr<HostedEditor> ClapHost::MakeEditor(HostRunLoop& runLoop, bool) {
   const auto* gui = Extension<PluginGui>(kExtGui);
-  if (gui == nullptr || !gui->isApiSupported(plugin, kWindowApiX11, false)) return nullptr;
+  if (gui == nullptr || !gui->isApiSupported(plugin, kWindowApiNative, false)) return nullptr;
   SetRunLoop(&runLoop);
   return std::make_unique<ClapHostedEditor>(*this, *gui);
 }

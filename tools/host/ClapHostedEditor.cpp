@@ -8,7 +8,7 @@ ClapHostedEditor::~ClapHostedEditor() {
 }
 
 bool ClapHostedEditor::Create() {
-  if (!created) created = gui.create(&host.Plugin(), clap::kWindowApiX11, false);
+  if (!created) created = gui.create(&host.Plugin(), clap::kWindowApiNative, false);
   return created;
 }
 
@@ -21,15 +21,13 @@ bool ClapHostedEditor::Size(int& width, int& height) {
   return width > 0 && height > 0;
 }
 
-void ClapHostedEditor::Open(uint32_t parentWindow) {
+void ClapHostedEditor::Open(uintptr_t parentWindow) {
   if (open) return;
   if (!Create()) throw HostError("the plug-in did not create its editor");
   // The order a host follows: scale, resizability, size, parent, show.
   gui.setScale(&host.Plugin(), 1.0);
   gui.canResize(&host.Plugin());
-  clap::Window window{};
-  window.api = clap::kWindowApiX11;
-  window.x11 = parentWindow;
+  const clap::Window window = clap::NativeWindow(parentWindow);
   if (!gui.setParent(&host.Plugin(), &window))
     throw HostError("the plug-in did not take the host's window as its editor's parent");
   gui.show(&host.Plugin());

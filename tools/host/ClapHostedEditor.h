@@ -5,9 +5,10 @@
 
 class ClapHost;
 
-// A CLAP editor embedded the way a host embeds it: created for the X11 API,
-// given the host's window as its parent and shown; it runs on the timers and
-// the descriptor it registers with the host's run loop. A host resize asks
+// A CLAP editor embedded the way a host embeds it: created for the
+// platform's window API (X11, win32), given the host's window as its parent
+// and shown; it runs on the timers and the descriptor it registers with the
+// host's run loop (X11) or on timers of its own (Windows). A host resize asks
 // the editor for the nearest size it takes and sets that; the editor's own
 // resize requests reach the host's listener.
 class ClapHostedEditor final : public HostedEditor {
@@ -16,7 +17,7 @@ public:
   ~ClapHostedEditor() override;
 
   bool Size(int& width, int& height) override;
-  void Open(uint32_t parentWindow) override;
+  void Open(uintptr_t parentWindow) override;
   void Close() override;
   bool IsOpen() const override { return open; }
   // The editor runs on its timers; the host's idle call has nothing to do.

@@ -232,7 +232,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (line.files.empty()) throw UsageError("levels needs at least one file");
   } else if (command == "compare") {
     line.command = CommandLine::Command::Compare;
-    while (!reader.Done()) line.files.push_back(reader.Take());
+    while (!reader.Done()) {
+      const std::string arg = reader.Take();
+      if (arg == "--tolerance") {
+        const std::string& value = reader.ValueOf(arg);
+        char* end = nullptr;
+        line.tolerance = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(line.tolerance >= 0.0))
+          throw UsageError("--tolerance takes a number of 0 or more, not \"" + value + "\"");
+      } else if (arg.rfind("--", 0) != 0) {
+        line.files.push_back(arg);
+      } else {
+        throw UsageError("unknown argument \"" + arg + "\"");
+      }
+    }
     if (line.files.size() != 2) throw UsageError("compare needs two files");
   } else {
     throw UsageError("unknown command \"" + command + "\"");
@@ -251,7 +264,7 @@ const char* UsageText() {
                     [--no-run-loop]
   vanto-host generate FILE [--seconds S] [--rate HZ] [--seed N] [--channels N]
   vanto-host levels FILE...
-  vanto-host compare FILE FILE
+  vanto-host compare FILE FILE [--tolerance T]
 
 PLUGIN is a .vst3 bundle, the library inside one, a VST 2.4 library or a
 .clap file.
@@ -291,7 +304,8 @@ channels (a silent side chain for hosts that read every input from one file); le
 level of each of those tones, from 0.25 s on.
 compare says whether the first file's channels hold the same samples, bit for
 bit, as the same channels of the second file (at the same rate and length;
-the second file may have more channels), or where they first differ; its exit
-status is 1 when they differ.
+the second file may have more channels), or where they first differ and by how
+much at most; with --tolerance T samples at most T apart count as the same.
+Its exit status is 1 when they differ.
 )";
 }

@@ -33,7 +33,8 @@ struct CommandLine {
   double seconds = 4.0, sampleRate = 48000.0; // generate
   unsigned seed = 1;                          // generate
   int channels = 2;                           // generate: 2, or more with silent extra ones
-  std::vector<std::string> files;             // levels, compare
+  std::vector<std::string> files;             // levels, compare (two)
+  double tolerance = 0.0;                     // compare
 };
 
 // Throws UsageError naming what is wrong.

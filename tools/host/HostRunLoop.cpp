@@ -1,8 +1,7 @@
 #include "tools/host/HostRunLoop.h"
 
+#include "tools/host/DescriptorWait.h"
 #include "tools/host/Vst3QueryAnswer.h"
-
-#include <poll.h>
 
 #include <algorithm>
 
@@ -101,17 +100,17 @@ void HostRunLoop::RunOnce(int maxWaitMs) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.due - now).count();
     waitMs = std::min(waitMs, static_cast<int>(std::max<long long>(left, 0)));
   }
-  std::vector<pollfd> fds;
+  std::vector<int> fds;
   std::vector<int> ids;
   for (const Watch& w : watches) {
-    fds.push_back({w.fd, POLLIN, 0});
+    fds.push_back(w.fd);
     ids.push_back(w.id);
   }
-  ::poll(fds.data(), fds.size(), waitMs);
+  const std::vector<bool> readable = WaitForReadable(fds, waitMs);
 
   // Each callback may change the lists: entries are found again by id.
   for (size_t i = 0; i < fds.size(); ++i) {
-    if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    if (!readable[i]) continue;
     auto it = std::find_if(watches.begin(), watches.end(),
                            [&](const Watch& w) { return w.id == ids[i]; });
     if (it == watches.end()) continue;

@@ -10,13 +10,13 @@ public:
 
   // The size in pixels the plug-in gives for its editor.
   virtual bool Size(int& width, int& height) = 0;
-  // Opens the editor inside the host's window; throws HostError when the
-  // plug-in refuses.
-  virtual void Open(uint32_t parentWindow) = 0;
+  // Opens the editor inside the host's window (an X11 window id, an HWND);
+  // throws HostError when the plug-in refuses.
+  virtual void Open(uintptr_t parentWindow) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   // The host's periodic editor call (VST 2.4 idle); VST 3 editors run from
-  // the host's run loop instead.
+  // the host's run loop (Linux) or their own timers (Windows) instead.
   virtual void Idle() = 0;
   // The host's window around the editor now has this size (a window manager
   // resized it): the editor is told, and the size it took is returned.

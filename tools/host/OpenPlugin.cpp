@@ -14,7 +14,8 @@ std::string PluginLibraryPath(const std::string& path) {
   if (!fs::is_directory(given)) return path;
   fs::path bundle = fs::absolute(given).lexically_normal();
   if (bundle.filename().empty()) bundle = bundle.parent_path();
-  fs::path library = bundle / "Contents" / "x86_64-linux" / (bundle.stem().string() + ".so");
+  fs::path library =
+      bundle / "Contents" / kVst3BundleArchFolder / (bundle.stem().string() + kVst3ModuleExtension);
   if (!fs::exists(library))
     throw HostError(path + " is a folder but not a VST 3 bundle: " + library.string() +
                     " is missing");

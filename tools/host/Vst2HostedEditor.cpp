@@ -18,10 +18,10 @@ bool Vst2HostedEditor::Size(int& width, int& height) {
   return width > 0 && height > 0;
 }
 
-void Vst2HostedEditor::Open(uint32_t parentWindow) {
+void Vst2HostedEditor::Open(uintptr_t parentWindow) {
   if (open) return;
   if ((effect.flags & kVstFlagHasEditor) == 0) throw HostError("the plug-in has no editor");
-  void* parent = reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow));
+  void* parent = reinterpret_cast<void*>(parentWindow);
   if (Dispatch(kEffEditOpen, 0, 0, parent) == 0)
     throw HostError("the plug-in did not open its editor");
   open = true;

@@ -12,7 +12,7 @@ public:
   ~Vst2HostedEditor() override { Close(); }
 
   bool Size(int& width, int& height) override;
-  void Open(uint32_t parentWindow) override;
+  void Open(uintptr_t parentWindow) override;
   void Close() override;
   bool IsOpen() const override { return open; }
   void Idle() override;

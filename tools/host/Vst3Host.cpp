@@ -51,12 +51,7 @@ Vst3HostApplication& Vst3Host::HostContext() {
 }
 
 void Vst3Host::LoadFactory() {
-  auto entry = reinterpret_cast<bool (*)(void*)>(library->Symbol("ModuleEntry"));
-  auto exit = reinterpret_cast<bool (*)()>(library->Symbol("ModuleExit"));
-  Require(entry != nullptr && exit != nullptr,
-          library->Path() + " exports no ModuleEntry and ModuleExit, which Linux hosts require");
-  Require(entry(library->Handle()), "ModuleEntry returned false");
-  moduleExit = exit;
+  moduleExit = EnterVst3Module(*library);
 
   auto getFactory = reinterpret_cast<IPluginFactory* (*)()>(library->Symbol("GetPluginFactory"));
   Require(getFactory != nullptr, library->Path() + " exports no GetPluginFactory");

@@ -3,6 +3,7 @@
 #include "tools/host/HostError.h"
 
 #include <cstring>
+#include <string>
 
 using namespace vst3;
 
@@ -41,17 +42,18 @@ bool Vst3HostedEditor::Size(int& width, int& height) {
   return width > 0 && height > 0;
 }
 
-void Vst3HostedEditor::Open(uint32_t parentWindow) {
+void Vst3HostedEditor::Open(uintptr_t parentWindow) {
   if (view != nullptr) return;
   view = controller.createView(kEditorViewType);
   if (view == nullptr) throw HostError("the plug-in gives no editor view");
-  if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
+  if (view->isPlatformTypeSupported(kPlatformTypeNative) != kResultTrue) {
     Close();
-    throw HostError("the editor view does not take an X11 window");
+    throw HostError(std::string("the editor view does not take a window of type ") +
+                    kPlatformTypeNative);
   }
   view->setFrame(this);
-  void* parent = reinterpret_cast<void*>(static_cast<uintptr_t>(parentWindow));
-  if (view->attached(parent, kPlatformTypeX11EmbedWindowID) != kResultOk) {
+  void* parent = reinterpret_cast<void*>(parentWindow);
+  if (view->attached(parent, kPlatformTypeNative) != kResultOk) {
     view->setFrame(nullptr);
     view->release();
     view = nullptr;

@@ -8,8 +8,8 @@
 
 #include <atomic>
 
-// A VST 3 editor: the controller's "editor" view attached to the host's X11
-// window, with the host's frame around it. The frame answers the host's run
+// A VST 3 editor: the controller's "editor" view attached to the host's
+// window (X11 or HWND), with the host's frame around it. The frame answers the host's run
 // loop (unless told to offer none, as some hosts do) and passes the view's
 // resize requests to the listener, telling the view its new size when the
 // host took it.
@@ -20,7 +20,7 @@ public:
   ~Vst3HostedEditor() override;
 
   bool Size(int& width, int& height) override;
-  void Open(uint32_t parentWindow) override;
+  void Open(uintptr_t parentWindow) override;
   void Close() override;
   bool IsOpen() const override { return view != nullptr; }
   void Idle() override {}

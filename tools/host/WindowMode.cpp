@@ -1,15 +1,12 @@
 #include "tools/host/WindowMode.h"
 
+#include "tools/host/CommandInput.h"
 #include "tools/host/HostError.h"
 #include "tools/host/OpenPlugin.h"
 #include "tools/host/Render.h"
 #include "tools/host/StateFile.h"
 #include "tools/host/TestSignal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -38,7 +35,7 @@ WindowModeSession::WindowModeSession(const WindowModeOptions& opts, FILE* output
   int height = 0;
   if (!editor->Size(width, height)) throw HostError("the plug-in gives no editor size");
   const PluginDescription d = host->Describe();
-  window = std::make_unique<X11HostWindow>(d.name + " (" + d.format + ")", width, height);
+  window = std::make_unique<HostWindow>(d.name + " (" + d.format + ")", width, height);
   window->SetResizedCallback([this](int w, int h) {
     if (!EditorOpen()) return;
     editor->HostResized(w, h);
@@ -51,7 +48,10 @@ WindowModeSession::WindowModeSession(const WindowModeOptions& opts, FILE* output
     const bool used = editor->Key(key.down, key.character, key.virtualKey, key.modifiers);
     if (key.down) Print("key " + key.name + (used ? " used" : " unused"));
   });
-  loop.WatchFd(window->FileDescriptor(), [this] { window->ProcessEvents(); });
+  // An X11 window's events come through its connection; a Win32 window's
+  // messages are dispatched by the loop itself.
+  if (window->FileDescriptor() >= 0)
+    loop.WatchFd(window->FileDescriptor(), [this] { window->ProcessEvents(); });
   if (options.audio) StartAudio();
   OpenEditor();
 }
@@ -75,7 +75,8 @@ void WindowModeSession::OpenEditor() {
   if (editor->Size(width, height) && (width != window->Width() || height != window->Height()))
     window->Resize(width, height);
   editor->Open(window->WindowId());
-  // VST 2.4 editors run on the host's idle calls; VST 3 editors register with the run loop.
+  // VST 2.4 editors run on the host's idle calls; VST 3 editors register with
+  // the run loop (X11) or run on timers of their own (Windows).
   idleTimer = loop.AddTimer(kVst2IdleMs, [this] { editor->Idle(); });
   Print("window " + std::to_string(window->WindowId()) + " " + std::to_string(window->Width()) +
         " " + std::to_string(window->Height()));
@@ -152,34 +153,20 @@ void WindowModeSession::AudioLoop() {
 }
 
 void WindowModeSession::Run(int commandFd) {
-  if (commandFd >= 0) {
-    ::fcntl(commandFd, F_SETFL, ::fcntl(commandFd, F_GETFL) | O_NONBLOCK);
-    commandWatch = loop.WatchFd(commandFd, [this, commandFd] { OnCommandInput(commandFd); });
-  }
+  // When the command stream ends, the window stays until the user closes it.
+  std::unique_ptr<CommandInput> commands;
+  if (commandFd >= 0)
+    commands = std::make_unique<CommandInput>(
+        loop, commandFd, [this](const std::string& line) { OnCommandLine(line); });
   while (!quit && !window->CloseRequested()) loop.RunOnce(100);
-  if (commandWatch != 0) loop.RemoveWatch(commandWatch);
 }
 
-void WindowModeSession::OnCommandInput(int fd) {
-  char buffer[4096];
-  const ssize_t got = ::read(fd, buffer, sizeof buffer);
-  if (got <= 0) {
-    // The command stream ended: the window stays until the user closes it.
-    if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-      loop.RemoveWatch(commandWatch);
-      commandWatch = 0;
-    }
-    return;
-  }
-  commandBuffer.append(buffer, static_cast<size_t>(got));
-  for (size_t end; !quit && (end = commandBuffer.find('\n')) != std::string::npos;) {
-    const std::string line = commandBuffer.substr(0, end);
-    commandBuffer.erase(0, end + 1);
-    try {
-      if (!Command(line)) quit = true;
-    } catch (const std::exception& e) {
-      Print(std::string("error ") + e.what());
-    }
+void WindowModeSession::OnCommandLine(const std::string& line) {
+  if (quit) return;
+  try {
+    if (!Command(line)) quit = true;
+  } catch (const std::exception& e) {
+    Print(std::string("error ") + e.what());
   }
 }
 
@@ -227,6 +214,6 @@ bool WindowModeSession::Command(const std::string& line) {
 
 int RunWindowMode(const WindowModeOptions& options) {
   WindowModeSession session(options, stdout);
-  session.Run(STDIN_FILENO);
+  session.Run(0); // the standard input
   return 0;
 }

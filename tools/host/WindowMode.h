@@ -5,7 +5,10 @@
 #include "tools/host/HostedEditor.h"
 #include "tools/host/ParameterAssignment.h"
 #include "tools/host/PluginHost.h"
-#include "tools/host/X11HostWindow.h"
+#include "tools/host/RunWindowMode.h"
+
+// The platform's top-level window (x11/ or win32/HostWindow.h).
+#include "HostWindow.h"
 
 #include <atomic>
 #include <cstdio>
@@ -15,32 +18,24 @@
 #include <thread>
 #include <vector>
 
-struct WindowModeOptions {
-  std::string plugin;
-  std::string loadState;
-  std::vector<ParameterAssignment> settings;
-  // Processes the test signal on an audio thread of its own meanwhile, as a
-  // playing DAW does, feeding the editor's edits back with the blocks.
-  bool audio = false;
-  // VST 3: the editor's frame answers the host's run loop (as Ardour's does).
-  bool offerRunLoop = true;
-};
-
-// The command-line host's window mode: a top-level X11 window that embeds the
-// plug-in's editor like a DAW, prints every edit the plug-in reports
-// ("begin I", "perform I VALUE TEXT", "end I"), answers resize requests
-// ("resize W H") and passes the keys typed in its window to the editor,
-// printing whether the editor used each ("key NAME used", "key NAME unused"). Commands, one per
-// line, come from a descriptor (stdin): "params", "close", "open", "save-state FILE", "load-state
-// FILE", "set NAME=VALUE", "size", "wait MS", "quit"; each is answered with "ok" or "error
-// ...". Everything runs on the calling thread, except the audio thread.
+// The command-line host's window mode: a top-level window (X11 on Linux, a
+// Win32 window on Windows) that embeds the plug-in's editor like a DAW,
+// prints every edit the plug-in reports ("begin I", "perform I VALUE TEXT",
+// "end I"), answers resize requests ("resize W H") and passes the keys typed
+// in its window to the editor, printing whether the editor used each ("key
+// NAME used", "key NAME unused"). Commands, one per line, come from a
+// descriptor (stdin): "params", "close", "open", "save-state FILE",
+// "load-state FILE", "set NAME=VALUE", "size", "wait MS", "quit"; each is
+// answered with "ok" or "error ...". Everything runs on the calling thread,
+// except the audio thread (and, on Windows, the reading of the commands).
 class WindowModeSession final : public HostListener {
 public:
   // Loads the plug-in, opens the window and the editor; throws HostError.
   WindowModeSession(const WindowModeOptions& options, FILE* out);
   ~WindowModeSession() override;
 
-  // Runs until the window is closed or "quit" is read.
+  // Runs until the window is closed or "quit" is read; the commands come
+  // from a descriptor (the standard input; -1 for none).
   void Run(int commandFd);
   // One turn of the host's run loop, waiting at most maxWaitMs.
   void RunOnce(int maxWaitMs) { loop.RunOnce(maxWaitMs); }
@@ -51,7 +46,7 @@ public:
   void CloseEditor();
   bool EditorOpen() const { return editor && editor->IsOpen(); }
   PluginHost& Host() { return *host; }
-  X11HostWindow& Window() { return *window; }
+  HostWindow& Window() { return *window; }
   HostRunLoop& Loop() { return loop; }
   int ProcessedBlocks() const { return blocks; }
 
@@ -65,20 +60,17 @@ private:
   void StartAudio();
   void StopAudio();
   void AudioLoop();
-  void OnCommandInput(int fd);
+  void OnCommandLine(const std::string& line);
   void Print(const std::string& line);
 
   FILE* out;
   WindowModeOptions options;
   HostRunLoop loop;
   std::unique_ptr<PluginHost> host;
-  std::unique_ptr<X11HostWindow> window;
+  std::unique_ptr<HostWindow> window;
   std::unique_ptr<HostedEditor> editor;
   int idleTimer = 0;
   bool quit = false;
-  std::string commandBuffer;
-  bool commandsEnded = false;
-  int commandWatch = 0;
 
   std::thread audio;
   std::atomic<bool> audioRunning{false};
@@ -87,6 +79,3 @@ private:
   std::vector<std::pair<int, double>> echo; // edits for the next block; under echoLock
   std::mutex printLock;
 };
-
-// The window mode as a command: returns the process's exit code.
-int RunWindowMode(const WindowModeOptions& options);

@@ -8,10 +8,10 @@
 #include "tools/host/LevelMeter.h"
 #include "tools/host/OpenPlugin.h"
 #include "tools/host/Render.h"
+#include "tools/host/RunWindowMode.h"
 #include "tools/host/StateFile.h"
 #include "tools/host/TestSignal.h"
 #include "tools/host/WavIO.h"
-#include "tools/host/WindowMode.h"
 
 #include <cstdio>
 #include <optional>
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
       break;
     case CommandLine::Command::Compare: {
       const AudioComparison result =
-          CompareAudio(ReadAudioFile(line.files[0]), ReadAudioFile(line.files[1]));
+          CompareAudio(ReadAudioFile(line.files[0]), ReadAudioFile(line.files[1]), line.tolerance);
       std::printf("%s\n", result.text.c_str());
       return result.same ? 0 : 1;
     }

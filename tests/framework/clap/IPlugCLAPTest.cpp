@@ -7,10 +7,10 @@
 #include "framework/ChunkWithBypass.h"
 #include "framework/clap/ClapHeadlessEditor.h"
 #include "framework/clap/ClapTestPlug.h"
+#include "framework/graphics/PlatformGraphics.h"
 #include "support/ClapEventLists.h"
 #include "support/LongStateStream.h"
-#include "support/ScopedEnvVar.h"
-#include "support/ScopedTempFolder.h"
+#include "support/ScopedDataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -550,7 +550,7 @@ TEST_F(ClapLayer, CallsOffTheMainThreadAreRefusedAndLogged) {
   Streams s;
   clap::OStream out = s.Out();
   EXPECT_FALSE(plug.SaveState(&out));
-  EXPECT_FALSE(plug.GuiCreate(clap::kWindowApiX11, false));
+  EXPECT_FALSE(plug.GuiCreate(clap::kWindowApiNative, false));
   EXPECT_EQ(host.logs.size(), 3u);
   host.mainThread = true;
   EXPECT_TRUE(plug.Activate(48000.0, 1, 64));
@@ -584,23 +584,26 @@ TEST_F(ClapLayer, WithoutAnEditorThereIsNoGuiExtension) {
 }
 
 TEST(ClapEditor, SizeCallsFollowTheEditor) {
-  ScopedTempFolder data;
-  ScopedEnvVar xdg("XDG_DATA_HOME", data.str());
+  ScopedDataHome data;
   VANTOnogpu plug{InstanceInfo{}};
   ClapFakeHost host;
   host.Attach(plug);
   ASSERT_TRUE(plug.Init());
   const auto* gui = static_cast<const clap::PluginGui*>(plug.GetExtension(clap::kExtGui));
+  if (!PlatformHasEditorWindow()) {
+    EXPECT_EQ(gui, nullptr) << "no editor is offered where it cannot be shown";
+    return;
+  }
   ASSERT_NE(gui, nullptr);
   const clap::Plugin* p = plug.ClapPlugin();
-  EXPECT_TRUE(gui->isApiSupported(p, clap::kWindowApiX11, false));
-  EXPECT_FALSE(gui->isApiSupported(p, clap::kWindowApiX11, true));
+  EXPECT_TRUE(gui->isApiSupported(p, clap::kWindowApiNative, false));
+  EXPECT_FALSE(gui->isApiSupported(p, clap::kWindowApiNative, true));
   EXPECT_FALSE(gui->isApiSupported(p, "wayland", false));
   uint32_t w = 0, h = 0;
   EXPECT_FALSE(gui->getSize(p, &w, &h)); // before create
   EXPECT_FALSE(gui->create(p, "wayland", false));
-  ASSERT_TRUE(gui->create(p, clap::kWindowApiX11, false));
-  EXPECT_FALSE(gui->create(p, clap::kWindowApiX11, false)); // once
+  ASSERT_TRUE(gui->create(p, clap::kWindowApiNative, false));
+  EXPECT_FALSE(gui->create(p, clap::kWindowApiNative, false)); // once
   ASSERT_TRUE(gui->getSize(p, &w, &h));
   EXPECT_EQ(w, 548u);
   EXPECT_EQ(h, 520u);
@@ -624,7 +627,7 @@ TEST(ClapEditor, SizeCallsFollowTheEditor) {
   window.api = "wayland";
   window.x11 = 1;
   EXPECT_FALSE(gui->setParent(p, &window));
-  window.api = clap::kWindowApiX11;
+  window.api = clap::kWindowApiNative;
   window.x11 = 0;
   EXPECT_FALSE(gui->setParent(p, &window));
   EXPECT_FALSE(gui->setScale(p, 2.0)); // the editor keeps its own scale ("GUI Scale")

@@ -1,5 +1,6 @@
 #include "framework/vst2/TestPlugVST2.h"
 
+#include "framework/graphics/PlatformGraphics.h"
 #include "framework/vst2/VstParameterProperties.h"
 #include "framework/vst2/VstPinProperties.h"
 #include "framework/vst2/VstSpeakerArrangement.h"
@@ -12,6 +13,10 @@
 #include <memory>
 
 namespace {
+
+// The editor flag, offered where the platform can show the editor in the
+// host's window (not yet on Windows).
+const int32_t kEditor = PlatformHasEditorWindow() ? 1 : 0;
 
 class IPlugVST2Test : public ::testing::Test {
 protected:
@@ -33,7 +38,7 @@ TEST_F(IPlugVST2Test, RecordIsFilledFromTheConfiguration) {
   EXPECT_EQ(effect->numPrograms, 2);
   EXPECT_EQ(effect->numInputs, 4);  // "2.2-2.2": the largest input total
   EXPECT_EQ(effect->numOutputs, 4); // and the largest output total
-  EXPECT_EQ(effect->flags, 0x1031);
+  EXPECT_EQ(effect->flags, 0x1030 | kEditor);
   EXPECT_EQ(effect->uniqueID, FourCharCode("TsT1"));
   EXPECT_EQ(effect->version, 1230); // version word 1.2.3
   EXPECT_EQ(effect->initialDelay, 0);
@@ -72,10 +77,10 @@ TEST(IPlugVST2Flags, FlagsFollowTheConfiguration) {
     int32_t flags;
   };
   const Case cases[] = {
-      {"instrument", [](PluginConfig& c) { c.plugType = 1; }, 0x1031 | kVstFlagIsSynth},
-      {"no chunks", [](PluginConfig& c) { c.plugDoesChunks = false; }, 0x1011},
+      {"instrument", [](PluginConfig& c) { c.plugType = 1; }, 0x1030 | kEditor | kVstFlagIsSynth},
+      {"no chunks", [](PluginConfig& c) { c.plugDoesChunks = false; }, 0x1010 | kEditor},
       {"one input channel", [](PluginConfig& c) { c.channelIOStr = "1-1 2-2"; },
-       0x1031 | kVstFlagCanMono},
+       0x1030 | kEditor | kVstFlagCanMono},
       {"no editor", [](PluginConfig& c) { c.plugHasUI = false; }, 0x1030},
   };
   for (const Case& c : cases) {
@@ -88,12 +93,12 @@ TEST(IPlugVST2Flags, FlagsFollowTheConfiguration) {
 
 TEST_F(IPlugVST2Test, ClearedEditorFlagReachesTheRecordAtTheNextDispatcherCall) {
   plug->SetHasUI(false);
-  EXPECT_EQ(effect->flags, 0x1031);
+  EXPECT_EQ(effect->flags, 0x1030 | kEditor);
   plug->Dispatch(kEffGetVstVersion);
   EXPECT_EQ(effect->flags, 0x1030);
   plug->SetHasUI(true);
   plug->Dispatch(kEffGetProgram);
-  EXPECT_EQ(effect->flags, 0x1031);
+  EXPECT_EQ(effect->flags, 0x1030 | kEditor);
 }
 
 TEST_F(IPlugVST2Test, OpenIdentifiesTheHostOnceAndResetsEveryParameter) {

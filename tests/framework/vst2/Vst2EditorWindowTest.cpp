@@ -4,13 +4,13 @@
 
 #include "TestPlugVST2.h"
 
-#include "framework/graphics/IGraphicsLinux.h"
 #include "framework/vst2/VstEditorRect.h"
+#include "framework/x11/IGraphicsLinux.h"
 #include "support/ScopedTempFolder.h"
 #include "support/X11TestEditor.h"
 #include "support/XvfbDisplay.h"
 #include "tools/host/Vst2HostedEditor.h"
-#include "tools/host/X11HostWindow.h"
+#include "tools/host/x11/X11HostWindow.h"
 
 #include <gtest/gtest.h>
 

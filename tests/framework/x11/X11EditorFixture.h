@@ -6,13 +6,13 @@
 // virtual X server, so that tests can act on it with xdotool as a user would.
 
 #include "framework/Vst3TestPlug.h"
-#include "framework/graphics/IGraphicsLinux.h"
+#include "framework/x11/IGraphicsLinux.h"
 #include "support/X11TestEditor.h"
 #include "support/XvfbDisplay.h"
 #include "tools/host/HostRunLoop.h"
 #include "tools/host/Vst3ComponentHandler.h"
 #include "tools/host/Vst3HostedEditor.h"
-#include "tools/host/X11HostWindow.h"
+#include "tools/host/x11/X11HostWindow.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

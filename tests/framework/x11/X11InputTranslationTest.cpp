@@ -2,7 +2,7 @@
 // characters and editing keys, the core keyboard rules for Shift, Caps Lock and
 // Num Lock, double clicks by time and distance, and wheel buttons.
 
-#include "framework/x11/DoubleClickDetector.h"
+#include "framework/DoubleClickDetector.h"
 #include "framework/x11/X11EditorWindow.h"
 #include "framework/x11/X11Keys.h"
 
