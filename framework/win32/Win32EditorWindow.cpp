@@ -387,16 +387,6 @@ void Win32EditorWindow::Present(cairo_surface_t* picture, const IRect* pixelRegi
   ReleaseDC(window, dc);
 }
 
-void Win32EditorWindow::ShowCursor(bool show) {
-  cursorShown = show;
-  ApplyCursor();
-}
-
-void Win32EditorWindow::SetCursorShape(CursorShape shape) {
-  cursorShape = shape;
-  ApplyCursor();
-}
-
 void Win32EditorWindow::ApplyCursor() {
   if (window == nullptr) return;
   if (!cursorShown) {

@@ -34,9 +34,7 @@ public:
   // --- EditorWindow, from the drawing surface ---
   void SetPixelSize(int width, int height) override;
   void Present(cairo_surface_t* picture, const IRect* pixelRegions, int count) override;
-  void ShowCursor(bool show) override;
   void WarpPointer(float pixelX, float pixelY) override;
-  void SetCursorShape(CursorShape shape) override;
   void HoldKeyboard(bool hold) override;
   bool HoldsKeyboard() const { return keyboardHeld; }
 
@@ -63,7 +61,7 @@ private:
   void OnCaptureLost();
   bool OnKey(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
-  void ApplyCursor();
+  void ApplyCursor() override;
   MouseModifiers Modifiers(WPARAM keys) const;
   float EditorUnits(int pixels) const;
 
@@ -73,8 +71,6 @@ private:
   HWND parent = nullptr;
   bool registered = false; // this window counts towards its class's registration
 
-  bool cursorShown = true;
-  CursorShape cursorShape = CursorShape::Arrow;
   bool tracking = false; // TrackMouseEvent waits for the pointer to leave
 
   DoubleClickDetector doubleClick;

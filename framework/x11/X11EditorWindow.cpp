@@ -428,16 +428,6 @@ void X11EditorWindow::Present(cairo_surface_t* picture, const IRect* pixelRegion
   Flush();
 }
 
-void X11EditorWindow::ShowCursor(bool show) {
-  cursorShown = show;
-  ApplyCursor();
-}
-
-void X11EditorWindow::SetCursorShape(CursorShape shape) {
-  cursorShape = shape;
-  ApplyCursor();
-}
-
 void X11EditorWindow::ApplyCursor() {
   if (!IsOpen()) return;
   // The arrow is the host window's own cursor.

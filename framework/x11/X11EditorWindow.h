@@ -45,9 +45,7 @@ public:
   // --- EditorWindow, from the drawing surface ---
   void SetPixelSize(int width, int height) override;
   void Present(cairo_surface_t* picture, const IRect* pixelRegions, int count) override;
-  void ShowCursor(bool show) override;
   void WarpPointer(float pixelX, float pixelY) override;
-  void SetCursorShape(CursorShape shape) override;
   // The input focus and the window's key events.
   void HoldKeyboard(bool hold) override;
   bool HoldsKeyboard() const { return keyboardHeld; }
@@ -69,7 +67,7 @@ private:
   uint32_t InputFocus();
   MouseModifiers Modifiers(uint16_t state) const;
   float EditorUnits(int pixels) const;
-  void ApplyCursor();
+  void ApplyCursor() override;
   void Flush();
 
   IGraphics& graphics;
@@ -84,8 +82,6 @@ private:
 
   uint32_t invisibleCursor = 0;
   uint32_t resizeCursor = 0;
-  bool cursorShown = true;
-  CursorShape cursorShape = CursorShape::Arrow;
 
   X11KeyboardMap keyboard;
   uint8_t minKeycode = 0;

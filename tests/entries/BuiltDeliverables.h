@@ -6,6 +6,8 @@
 
 #include "core/VANTOnogpu.h"
 #include "framework/InstanceInfo.h"
+#include "framework/graphics/IPopupMenu.h"
+#include "framework/graphics/IPopupMenuControl.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +39,25 @@ inline std::string DeliverableCaseName(const ::testing::TestParamInfo<Deliverabl
   return info.param.label;
 }
 
+// The middle of the plug-in menu's button (design units).
+constexpr float kMenuX = 46, kMenuY = 107;
+
 // An open editor of the plug-in in this process, for positions and pictures.
 struct EditorTwin {
   EditorTwin() { plugin.OpenEditor(); }
   ~EditorTwin() { plugin.CloseEditor(); }
   IGraphics& UI() { return *plugin.GetUI(); }
+  // Where the plug-in menu, opened by a click on its button, shows the item
+  // with this text (left empty when it shows none).
+  void FindPluginMenuItem(const std::string& text, IRect& item) {
+    UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
+    UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
+    IPopupMenuControl& popup = *UI().GetPopupMenuControl();
+    ASSERT_EQ(popup.GetState(), 1);
+    const IPopupMenu& menu = *popup.GetOpenMenu(0);
+    for (int i = 0; i < menu.NItems(); ++i)
+      if (menu.GetItem(i)->GetText() == text) item = popup.GetItemRect(0, i);
+  }
   VANTOnogpu plugin{InstanceInfo{}};
 };
 

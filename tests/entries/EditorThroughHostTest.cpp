@@ -37,7 +37,6 @@ constexpr double kToneDb = -20.0;
 constexpr double kBlockedBelowDb = 15.0;
 
 // Points of the editor (design units): the middles of the controls.
-constexpr float kMenuX = 46, kMenuY = 107;
 constexpr float kSoloY = 274;
 constexpr float kLfX = 87, kMfX = 273, kHfX = 459;
 constexpr float kXOver2X = 227, kXOver2Y = 58;
@@ -261,13 +260,7 @@ TEST_P(EditorThroughHost, ThePluginMenusTooltipsItemTurnsTheTooltipsOff) {
   IRect item;
   {
     EditorTwin twin;
-    twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
-    twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
-    IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
-    ASSERT_EQ(popup.GetState(), 1);
-    const IPopupMenu& menu = *popup.GetOpenMenu(0);
-    for (int i = 0; i < menu.NItems(); ++i)
-      if (menu.GetItem(i)->GetText() == "Tooltips") item = popup.GetItemRect(0, i);
+    twin.FindPluginMenuItem("Tooltips", item);
     ASSERT_FALSE(item.Empty());
   }
   std::unique_ptr<PluginHost> host = Load();

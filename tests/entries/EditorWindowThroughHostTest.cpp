@@ -38,7 +38,6 @@
 namespace {
 
 // Points of the editor (design units): the middles of the controls.
-constexpr float kMenuX = 46, kMenuY = 107;
 constexpr float kLfX = 87, kMfX = 273, kHfX = 459;
 constexpr float kMuteY = 176, kSoloY = 274;
 constexpr float kXOver2X = 227, kXOver2Y = 58;
@@ -215,13 +214,7 @@ TEST_P(EditorWindowThroughHost, AUsersClicksDragsWheelKeysMenuAndResizesReachThe
     EditorTwin twin;
     corner = twin.UI().GetCornerResizer()->GetRECT();
     volumeNormalized = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(0.0);
-    twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
-    twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
-    IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
-    ASSERT_EQ(popup.GetState(), 1);
-    const IPopupMenu& menu = *popup.GetOpenMenu(0);
-    for (int i = 0; i < menu.NItems(); ++i)
-      if (menu.GetItem(i)->GetText() == "Tooltips") tooltipsItem = popup.GetItemRect(0, i);
+    twin.FindPluginMenuItem("Tooltips", tooltipsItem);
     ASSERT_FALSE(tooltipsItem.Empty());
   }
   Start({"LF Solo=On", "Enable Keyboard Control=On"});

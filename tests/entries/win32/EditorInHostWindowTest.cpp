@@ -41,7 +41,6 @@ const Deliverable kWinVst2{"Vst2", "/VANTOnogpu-vst2.dll"};
 const Deliverable kWinClap{"Clap", "/VANTOnogpu.clap"};
 
 // Points of the editor (design units): the middles of the controls.
-constexpr float kMenuX = 46, kMenuY = 107;
 constexpr float kLfX = 87, kMuteY = 176, kSoloY = 274;
 constexpr float kXOver2X = 227, kXOver2Y = 58;
 constexpr float kDimValueX = 459, kDimValueY = 455;
@@ -208,13 +207,7 @@ TEST_P(EditorInHostWindow,
     EditorTwin twin;
     corner = twin.UI().GetCornerResizer()->GetRECT();
     volumeNormalized = twin.plugin.GetParam(kParamOutputVolume)->NormalizeValue(0.0);
-    twin.UI().OnMouseDown(kMenuX, kMenuY, {.L = true});
-    twin.UI().OnMouseUp(kMenuX, kMenuY, {.L = true});
-    IPopupMenuControl& popup = *twin.UI().GetPopupMenuControl();
-    ASSERT_EQ(popup.GetState(), 1);
-    const IPopupMenu& menu = *popup.GetOpenMenu(0);
-    for (int i = 0; i < menu.NItems(); ++i)
-      if (menu.GetItem(i)->GetText() == "Reset GUI scale") resetScaleItem = popup.GetItemRect(0, i);
+    twin.FindPluginMenuItem("Reset GUI scale", resetScaleItem);
     ASSERT_FALSE(resetScaleItem.Empty());
   }
   Start({"LF Solo=On", "Enable Keyboard Control=On"});
