@@ -178,7 +178,7 @@ LRESULT Win32EditorWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
   case WM_MOUSELEAVE:
     tracking = false;
     // Leaving during a drag (the window holds the mouse) is not leaving the editor.
-    if (!leftHeld && !rightHeld) graphics.OnMouseOut();
+    if (!buttons.Any()) graphics.OnMouseOut();
     return 0;
   case WM_MOUSEWHEEL:
   case WM_MOUSEHWHEEL:
@@ -237,8 +237,8 @@ float Win32EditorWindow::EditorUnits(int pixels) const {
 
 MouseModifiers Win32EditorWindow::Modifiers(WPARAM keys) const {
   MouseModifiers mod;
-  mod.L = leftHeld;
-  mod.R = rightHeld;
+  mod.L = buttons.left;
+  mod.R = buttons.right;
   mod.S = (keys & MK_SHIFT) != 0;
   mod.C = (keys & MK_CONTROL) != 0;
   mod.A = GetKeyState(VK_MENU) < 0;
@@ -250,16 +250,13 @@ void Win32EditorWindow::OnButton(bool press, int button, LPARAM lParam, WPARAM k
   const int py = GET_Y_LPARAM(lParam);
   const float x = EditorUnits(px);
   const float y = EditorUnits(py);
-  bool& held = button == 1 ? leftHeld : rightHeld;
   mouseX = x;
   mouseY = y;
   // A click leaves the keyboard focus where it is: the host's shortcuts keep
   // working. Only a text entry takes it (HoldKeyboard).
   if (press) {
     // A second button pressed during a drag belongs to that drag.
-    const bool first = !leftHeld && !rightHeld;
-    held = true;
-    if (!first) return;
+    if (!buttons.Press(button)) return;
     // The drag goes on outside the window.
     SetCapture(window);
     const MouseModifiers mod = Modifiers(keys);
@@ -268,9 +265,7 @@ void Win32EditorWindow::OnButton(bool press, int button, LPARAM lParam, WPARAM k
     else
       graphics.OnMouseDown(x, y, mod);
   } else {
-    if (!held) return;
-    held = false;
-    if (leftHeld || rightHeld) return; // the drag ends with its last button
+    if (!buttons.Release(button)) return; // the drag ends with its last button
     graphics.OnMouseUp(x, y, Modifiers(keys));
     if (window != nullptr && GetCapture() == window) ReleaseCapture();
   }
@@ -278,8 +273,8 @@ void Win32EditorWindow::OnButton(bool press, int button, LPARAM lParam, WPARAM k
 
 void Win32EditorWindow::OnCaptureLost() {
   // Another window took the mouse in the middle of a drag: the drag ends there.
-  if (!leftHeld && !rightHeld) return;
-  leftHeld = rightHeld = false;
+  if (!buttons.Any()) return;
+  buttons.Clear();
   graphics.OnMouseUp(mouseX, mouseY, Modifiers(0));
 }
 
@@ -295,7 +290,7 @@ void Win32EditorWindow::OnMouseMove(LPARAM lParam, WPARAM keys) {
   const float dY = y - mouseY;
   mouseX = x;
   mouseY = y;
-  if (leftHeld || rightHeld) {
+  if (buttons.Any()) {
     if (dX != 0.0f || dY != 0.0f) graphics.OnMouseDrag(x, y, dX, dY, Modifiers(keys));
   } else {
     graphics.OnMouseMove(x, y, Modifiers(keys));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/DoubleClickDetector.h"
+#include "framework/HeldButtons.h"
 #include "framework/graphics/EditorWindow.h"
 #include "framework/graphics/MouseModifiers.h"
 
@@ -78,8 +79,7 @@ private:
   int horizontalWheelRest = 0; // the same for a tilting wheel
   bool keyboardHeld = false;
   HWND focusBeforeHold = nullptr;
-  bool leftHeld = false;
-  bool rightHeld = false;
+  HeldButtons buttons;
   float mouseX = 0.0f; // editor units
   float mouseY = 0.0f;
 };

@@ -192,8 +192,7 @@ void X11EditorWindow::ProcessEvents() {
     const uint8_t type = events[i]->response_type & 0x7f;
     const bool motionFollows =
         i + 1 < events.size() && (events[i + 1]->response_type & 0x7f) == XCB_MOTION_NOTIFY;
-    if (!(type == XCB_MOTION_NOTIFY && motionFollows && !leftHeld && !rightHeld))
-      HandleEvent(events[i]);
+    if (!(type == XCB_MOTION_NOTIFY && motionFollows && !buttons.Any())) HandleEvent(events[i]);
     std::free(events[i]);
   }
   Flush();
@@ -217,13 +216,13 @@ void X11EditorWindow::HandleEvent(const xcb_generic_event_t* event) {
   }
   case XCB_ENTER_NOTIFY: {
     const auto* e = reinterpret_cast<const xcb_enter_notify_event_t*>(event);
-    if (!leftHeld && !rightHeld) OnMotion(e->event_x, e->event_y, e->state);
+    if (!buttons.Any()) OnMotion(e->event_x, e->event_y, e->state);
     break;
   }
   case XCB_LEAVE_NOTIFY: {
     const auto* e = reinterpret_cast<const xcb_leave_notify_event_t*>(event);
     // Leaving during a drag (the pointer stays grabbed) is not leaving the editor.
-    if (e->mode == XCB_NOTIFY_MODE_NORMAL && !leftHeld && !rightHeld) graphics.OnMouseOut();
+    if (e->mode == XCB_NOTIFY_MODE_NORMAL && !buttons.Any()) graphics.OnMouseOut();
     break;
   }
   case XCB_KEY_PRESS:
@@ -281,8 +280,8 @@ float X11EditorWindow::EditorUnits(int pixels) const {
 
 MouseModifiers X11EditorWindow::Modifiers(uint16_t state) const {
   MouseModifiers mod;
-  mod.L = leftHeld;
-  mod.R = rightHeld;
+  mod.L = buttons.left;
+  mod.R = buttons.right;
   mod.S = (state & kX11ShiftMask) != 0;
   mod.C = (state & kX11ControlMask) != 0;
   mod.A = (state & kX11Mod1Mask) != 0;
@@ -302,23 +301,18 @@ void X11EditorWindow::OnButton(bool press, int button, uint32_t time, int px, in
     }
   }
   if (button != 1 && button != 3) return;
-  bool& held = button == 1 ? leftHeld : rightHeld;
   mouseX = x;
   mouseY = y;
   if (press) {
     // A second button pressed during a drag belongs to that drag.
-    const bool first = !leftHeld && !rightHeld;
-    held = true;
+    if (!buttons.Press(button)) return;
     const MouseModifiers mod = Modifiers(state);
-    if (!first) return;
     if (doubleClick.Press(button, time, px, py))
       graphics.OnMouseDblClick(x, y, mod);
     else
       graphics.OnMouseDown(x, y, mod);
   } else {
-    if (!held) return;
-    held = false;
-    if (leftHeld || rightHeld) return; // the drag ends with its last button
+    if (!buttons.Release(button)) return; // the drag ends with its last button
     graphics.OnMouseUp(x, y, Modifiers(state));
   }
 }
@@ -330,7 +324,7 @@ void X11EditorWindow::OnMotion(int px, int py, uint16_t state) {
   const float dY = y - mouseY;
   mouseX = x;
   mouseY = y;
-  if (leftHeld || rightHeld) {
+  if (buttons.Any()) {
     if (dX != 0.0f || dY != 0.0f) graphics.OnMouseDrag(x, y, dX, dY, Modifiers(state));
   } else {
     graphics.OnMouseMove(x, y, Modifiers(state));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/DoubleClickDetector.h"
+#include "framework/HeldButtons.h"
 #include "framework/graphics/CairoTypes.h"
 #include "framework/graphics/DrawingSurface.h"
 #include "framework/graphics/EditorWindow.h"
@@ -90,8 +91,7 @@ private:
   uint32_t lastEventTime = 0; // server time of the last pointer or key event
   bool keyboardHeld = false;
   uint32_t focusBeforeHold = 0; // the window, or PointerRoot (1) or None (0)
-  bool leftHeld = false;
-  bool rightHeld = false;
+  HeldButtons buttons;
   float mouseX = 0.0f; // editor units
   float mouseY = 0.0f;
 };
